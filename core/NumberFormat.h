@@ -1,0 +1,27 @@
+#pragma once
+// Numbers written for people (the user's locale) and for the host (fixed "en-GB").
+
+#include <string>
+
+namespace ztm {
+
+class Decimal;
+
+struct NumberFormat {
+  std::string decimalSeparator = ".";
+  std::string negativeSign = "-";
+
+  // The fixed format of every text the host reads.
+  static NumberFormat hostFormat() { return {}; }
+};
+
+// General form: as few digits as needed, at most 15 significant, no grouping, exponent form
+// ("1E-05", "1E+15") for magnitudes below 0.0001 or from 1E15 on. NaN and infinities come
+// out as "NaN", "Infinity" and "-Infinity".
+std::string formatGeneral(double value, const NumberFormat& format);
+// With the decimal places the value carries ("0.10").
+std::string formatDecimal(const Decimal& value, const NumberFormat& format);
+// Rounded half away from zero to exactly `decimals` places.
+std::string formatFixed(const Decimal& value, int decimals, const NumberFormat& format);
+
+}  // namespace ztm
