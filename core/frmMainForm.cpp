@@ -80,7 +80,7 @@ int frmMainForm::testerSpeed() const { return tbSpeed_ ? tbSpeed_->value() : 5; 
 // However fast the ticks come, at most one refresh waits on the UI thread; it shows the newest
 // snapshot when it runs.
 void frmMainForm::requestRefresh() {
-  UiLoop* loop = loop_.load();
+  auto loop = this->loop();
   if (!loop || refreshPending_.exchange(true)) return;
   loop->post([self = weak_from_this()] {
     if (auto panel = self.lock()) panel->refresh();
@@ -118,8 +118,17 @@ void frmMainForm::setButtonActionValue(int slot, int value) {
   buttonAction_[slot].store(value);
 }
 
+void frmMainForm::attachLoop(std::shared_ptr<UiLoop> loop) {
+  std::lock_guard guard(loopMutex_);
+  loop_ = std::move(loop);
+}
+
+std::shared_ptr<UiLoop> frmMainForm::loop() const {
+  std::lock_guard guard(loopMutex_);
+  return loop_;
+}
+
 void frmMainForm::showMyForm(UiLoop& loop) {
-  loop_.store(&loop);
   if (closeRequested_.load()) {
     closingStep();
     return;
@@ -135,7 +144,7 @@ void frmMainForm::showMyForm(UiLoop& loop) {
 
 void frmMainForm::closeWindow() {
   closeRequested_.store(true);
-  UiLoop* loop = loop_.load();
+  auto loop = this->loop();
   if (!loop) {
     // No UI thread yet: it will close the panel before showing anything.
     return;

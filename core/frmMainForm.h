@@ -69,7 +69,7 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void closingStep();
 
   // The loop that runs the panel's UI thread, set by whoever started that thread.
-  void attachLoop(UiLoop* loop) { loop_.store(loop); }
+  void attachLoop(std::shared_ptr<UiLoop> loop);
   // Told when the window starts closing, so the registry marks the entry closed.
   void onClosed(std::function<void()> notify) { closedNotifier_ = std::move(notify); }
 
@@ -111,7 +111,10 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   mutable std::mutex ordersMutex_;
   std::list<Order> lOrders_;
 
-  std::atomic<UiLoop*> loop_{nullptr};
+  std::shared_ptr<UiLoop> loop() const;
+
+  mutable std::mutex loopMutex_;
+  std::shared_ptr<UiLoop> loop_;
   std::atomic<bool> refreshPending_{false};
   std::atomic<bool> closeRequested_{false};
   std::atomic<bool> closing_{false};
