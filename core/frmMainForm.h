@@ -68,6 +68,9 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // Runs once when the window starts closing, by its close box or by closeWindow.
   void closingStep();
 
+  // Runs `work` on the panel's UI thread after everything posted before it; dropped once the
+  // window has closed.
+  void post(std::function<void()> work);
   // The loop that runs the panel's UI thread, set by whoever started that thread.
   void attachLoop(std::shared_ptr<UiLoop> loop);
   // Told when the window starts closing, so the registry marks the entry closed.
