@@ -105,6 +105,8 @@ const ChangeCase kChangeCases[] = {
     {"Font", {}, [](Sample& s) { s.label.setFont({12, false}); }, {"lblInfo.Font"}, true},
     {"ToolTip", {}, [](Sample& s) { s.label.setToolTip("Spread"); }, {"lblInfo.ToolTip"}, true},
     {"TopMost", {}, [](Sample& s) { s.form.setTopMost(true); }, {"frmTest.TopMost"}, true},
+    {"BorderColor", {}, [](Sample& s) { s.button.setBorderColor(colors::transparentWhite); },
+     {"btnGo.BorderColor"}, true},
     {"DefaultValueAgain", {}, [](Sample& s) { s.label.setEnabled(true); s.number.setValue(0); },
      {}, true},
     {"CheckBox", {}, [](Sample& s) { s.check.setChecked(true); }, {"cbFlag.Checked"}, true},
@@ -790,7 +792,7 @@ const LineCase kLineCases[] = {
        s.button.setTabStop(true);
        s.button.flat = true;
        s.button.borderSize = 0;
-       s.button.borderColor = colors::transparentWhite;
+       s.button.setBorderColor(colors::transparentWhite);
        return s.button;
      },
      "btnGo Button \"View\" 0,0 50x23 tabstop flat border 0 bordercolor 255,255,255,0"},

@@ -364,7 +364,7 @@ TEST_F(PanelForm, FontsColoursAndToolTips) {
     const auto& button = form.get<Button>(name);
     EXPECT_TRUE(button.flat) << name;
     EXPECT_EQ(button.borderSize, 0) << name;
-    EXPECT_EQ(button.borderColor, (Color{255, 255, 255, 0})) << name;
+    EXPECT_EQ(button.borderColor(), (Color{255, 255, 255, 0})) << name;
   }
   EXPECT_FALSE(form.get<Button>("btnCloseAll").flat);
 

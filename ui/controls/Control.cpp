@@ -44,6 +44,7 @@ const char* propertyName(Property property) {
     case Property::Image: return "Image";
     case Property::ToolTip: return "ToolTip";
     case Property::TopMost: return "TopMost";
+    case Property::BorderColor: return "BorderColor";
   }
   return "Property";
 }

@@ -49,7 +49,7 @@ enum class ControlKind {
 
 enum class Property {
   Text, Enabled, Visible, Bounds, ForeColor, BackColor, Font, Checked, Value, Range, Items,
-  SelectedIndex, Caret, Image, ToolTip, TopMost
+  SelectedIndex, Caret, Image, ToolTip, TopMost, BorderColor
 };
 
 const char* kindName(ControlKind kind);

@@ -10,10 +10,15 @@ std::string Label::toString() const {
   return baseString() + (centred ? " centred" : "") + (autoSize ? " autosize" : "");
 }
 
+Color Button::borderColor() const {
+  auto guard = lock();
+  return borderColor_;
+}
+void Button::setBorderColor(Color color) { assign(borderColor_, color, Property::BorderColor); }
 std::string Button::toString() const {
   std::string out = baseString();
   if (flat) out += " flat border " + std::to_string(borderSize);
-  if (borderColor) out += " bordercolor " + colorString(*borderColor);
+  if (borderColor() != colors::black) out += " bordercolor " + colorString(borderColor());
   return out;
 }
 

@@ -3,8 +3,6 @@
 
 #include "ui/controls/Control.h"
 
-#include <optional>
-
 namespace ztm::ui {
 
 class Label : public Control {
@@ -22,10 +20,15 @@ class Button : public Control {
   Button(Form& form, std::string name, std::string parent)
       : Control(form, std::move(name), ControlKind::Button, std::move(parent)) {}
   bool flat = false;
-  // Frame of a flat button: width in pixels, and colour (empty: the system's).
+  // Frame width of a flat button, in pixels.
   int borderSize = 1;
-  std::optional<Color> borderColor;
+  // The frame colour of a flat button; fully transparent shows no frame.
+  Color borderColor() const;
+  void setBorderColor(Color color);
   std::string toString() const override;
+
+ private:
+  Color borderColor_ = colors::black;
 };
 
 class TextBox : public Control {

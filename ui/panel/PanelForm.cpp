@@ -381,7 +381,7 @@ void apply(Control& control, const Row& row) {
     button->flat = has(Flat);
     if (button->flat) {
       button->borderSize = 0;
-      button->borderColor = colors::transparentWhite;
+      button->setBorderColor(colors::transparentWhite);
     }
   } else if (auto* check = dynamic_cast<CheckBox*>(&control)) {
     check->autoSize = has(AutoSize);
