@@ -64,6 +64,29 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   int getButtonActionValue(int slot) const;
   void setButtonActionValue(int slot, int value);
 
+  // Order parameters of the visible tab; on "Both sides" buySell 0 reads the sell inputs.
+  double checkPending(int buySell) const;
+  int checkPriceType(int type) const;
+  double getSL(int buySell) const;
+  double getTP(int buySell) const;
+  int getSLMode() const;
+  int getTPMode() const;
+  int getSlippage(int buySell) const;
+  int getMaxSpread(int buySell) const;
+  std::string getComment(int buySell) const;
+  double price(OrderType type) const;
+
+  // Lot sizing; orderType 1, 3 and 5 read the sell side on "Both sides".
+  double getLotSize(int SLinPoint, double AccEquity, double pv, int buySell);
+  int getLotMode(int orderType) const;
+  double getRisk(int orderType) const;
+
+  // The synchronisation pass that mirrors the host's orders into the order table.
+  void startSynchronize();
+  void actualizeOrder(int ticket, int type, double lot, double openPrice, double stopLoss,
+                      double takeProfit, double profit, int profitPips);
+  void endSynchronize();
+
   // The command queue: the host reads the oldest command and removes it when done.
   std::string getAction() const;
   void deleteAction();
@@ -78,6 +101,18 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void setNotificationSwitches(bool oneClickTrading, bool infoRealization, bool infoError);
 
   // --- the panel's UI thread ---
+  // The user's trade and close requests; each asks on a worker thread and sets its slot.
+  void requestSell();
+  void requestBuy();
+  void requestOpenBoth();
+  void requestCloseAll();
+  void requestCloseSell();
+  void requestCloseBuy();
+  void requestClosePendingSell();
+  void requestClosePendingBuy();
+  // Recomputes the visible tab's lots from the risk inputs.
+  void calculateLotFromRisk(double bid, double ask, double equity);
+
   // Body of the UI thread: shows the window and runs its loop until the window has closed.
   void showMyForm(UiLoop& loop);
   // Runs once when the window starts closing, by its close box or by closeWindow.
