@@ -89,17 +89,17 @@ Narrow divideRounded(const Narrow& magnitude, int drop, Rounding mode) {
   return quotient;
 }
 
-// Drops trailing zero places while more than `minScale` remain.
-void stripZeros(Narrow& magnitude, int& scale, int minScale) {
+// Drops trailing zero places; zero keeps none.
+void stripZeros(Narrow& magnitude, int& scale) {
   if (magnitude == 0) {
-    scale = std::min(scale, std::max(minScale, 0));
+    scale = 0;
     return;
   }
-  while (scale - minScale >= 8 && magnitude % kPow10[8] == 0) {
+  while (scale >= 8 && magnitude % kPow10[8] == 0) {
     magnitude /= kPow10[8];
     scale -= 8;
   }
-  while (scale > minScale && magnitude % 10 == 0) {
+  while (scale > 0 && magnitude % 10 == 0) {
     magnitude /= 10;
     --scale;
   }
@@ -219,7 +219,7 @@ Decimal Decimal::fromDouble(double value) {
     mantissa = 0;
     appendDigits(mantissa, std::string_view(text + 2, static_cast<std::size_t>(end - text - 2)));
     scale = kMaxScale;
-    stripZeros(mantissa, scale, 0);
+    stripZeros(mantissa, scale);
   } else {
     std::uint64_t digits = static_cast<std::uint64_t>(text[0] - '0');
     for (int i = 2; i < 16; ++i) digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
@@ -399,7 +399,8 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
     if (digits > kMaxWide) continue;
     auto mantissa = static_cast<Narrow>(digits);
     int scale = natural + extra;
-    stripZeros(mantissa, scale, natural);
+    // As System.Decimal does, a rounded quotient loses all its trailing zeros.
+    stripZeros(mantissa, scale);
     return make(Wide(mantissa), scale);
   }
   throwOverflow();

@@ -84,6 +84,8 @@ TEST(DecimalParse, RejectsAnythingElse) {
       {"100000000000000000000000000000000000000000", '.'},
       {"0.00000000000000000000000000001", '.'},
       {"0.00000000000000000000000000000", '.'},
+      // 2^128 + 5, laid out so that no single step leaves the range before the 128 bits wrap.
+      {"000000000000000340282366920938463463374607431768211461", '.'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -224,6 +226,10 @@ TEST(DecimalArithmetic, DivisionIsExactWhenItTerminatesElseRoundedToTheRange) {
       {kMax, Op::Divide, "2", "39614081257132168796771975168"},
       {kMax, Op::Divide, "-2", "-39614081257132168796771975168"},
       {"79228162514264337593543950333", Op::Divide, "2", "39614081257132168796771975166"},
+      // Rounding carries into the places of the dividend: trailing zeros go all the same.
+      {"500000000000000000000004999.99", Op::Divide, "50000", "10000000000000000000000.1"},
+      // One more place would carry the quotient over the range.
+      {"23768448754279301278063185101", Op::Divide, "3", "7922816251426433759354395034"},
       {kMax, Op::Divide, "0.1", nullptr},
       {"1", Op::Divide, kSmallest, "10000000000000000000000000000"},
       {"8", Op::Divide, kSmallest, nullptr},
@@ -519,6 +525,9 @@ TEST(DecimalConversion, ToDoubleGivesTheNearestDouble) {
       {"9007199254740995", 9007199254740996.0},
       {"1.0000000000000000000000000001", 1.0},
       {"12345678901234567890.123", 12345678901234567890.123},
+      // Beyond 2^53 a double quotient would round twice.
+      {"52589862653760435.10", 52589862653760435.10},
+      {"5910649157005301.17", 5910649157005301.17},
       {"0.0000000000000000000000123", 1.23e-23},
       {"-0.1000000000000000055511151231", -0.1},
   };
