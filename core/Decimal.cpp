@@ -95,14 +95,30 @@ void stripZeros(Narrow& magnitude, int& scale) {
     scale = 0;
     return;
   }
-  while (scale >= 8 && magnitude % kPow10[8] == 0) {
-    magnitude /= kPow10[8];
+  while (scale >= 8 && magnitude > kU64Max) {
+    Narrow quotient, rest;
+    divide_qr(magnitude, kPow10[8], quotient, rest);
+    if (rest != 0) break;
+    magnitude = quotient;
     scale -= 8;
   }
-  while (scale > 0 && magnitude % 10 == 0) {
-    magnitude /= 10;
+  if (magnitude > kU64Max) {
+    while (scale > 0 && magnitude % 10 == 0) {
+      magnitude /= 10;
+      --scale;
+    }
+    return;
+  }
+  auto small = static_cast<std::uint64_t>(magnitude);
+  while (scale >= 8 && small % 100000000 == 0) {
+    small /= 100000000;
+    scale -= 8;
+  }
+  while (scale > 0 && small % 10 == 0) {
+    small /= 10;
     --scale;
   }
+  magnitude = small;
 }
 
 // Drops places, rounding half to even, until the value has at most 96 bits and 28 places.
