@@ -1,0 +1,20 @@
+#pragma once
+
+#include <chrono>
+
+namespace ztm {
+
+// Local wall-clock time, broken down as the user reads it.
+struct LocalDateTime {
+  int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+  friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual void sleepFor(std::chrono::milliseconds duration) = 0;
+  virtual LocalDateTime localNow() = 0;
+};
+
+}  // namespace ztm

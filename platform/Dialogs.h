@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ztm {
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageIcon { None, Information, Warning, Question };
+enum class MessageAnswer { Ok, Yes, No };
+
+// A window to own a message box: 0 for a box that no window owns.
+using WindowHandle = std::uintptr_t;
+
+struct MessageRequest {
+  std::string text;
+  std::string title;
+  MessageButtons buttons = MessageButtons::Ok;
+  MessageIcon icon = MessageIcon::None;
+  WindowHandle owner = 0;
+};
+
+// Modal message boxes, shown on the calling thread, which waits for the answer.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  virtual MessageAnswer show(const MessageRequest& request) = 0;
+};
+
+}  // namespace ztm

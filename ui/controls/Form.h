@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/controls/Control.h"
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ztm::ui {
+
+// A window's model: its own properties (text is the title, bounds the client area) and its
+// controls by Name. One recursive lock guards every property of the form and its controls, so a
+// reader on another thread can take several values as one consistent state.
+class Form : public Control {
+ public:
+  explicit Form(std::string name);
+
+  template <class T, class... Args>
+  T& add(std::string name, std::string parent, Args&&... args) {
+    auto control = std::make_unique<T>(*this, std::move(name), std::move(parent),
+                                       std::forward<Args>(args)...);
+    T& result = *control;
+    insert(std::move(control));
+    return result;
+  }
+
+  Control* find(std::string_view name) const;
+  // Throws std::out_of_range for an unknown Name and std::logic_error for another kind.
+  template <class T>
+  T& get(std::string_view name) const {
+    Control* control = find(name);
+    if (!control) throw std::out_of_range("no control named " + std::string(name));
+    T* typed = dynamic_cast<T*>(control);
+    if (!typed) throw std::logic_error(std::string(name) + " is a " + kindName(control->kind()));
+    return *typed;
+  }
+
+  // The controls in the order they were added.
+  const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+
+  // Held by readers that need several values as one state; recursive so getters nest.
+  std::unique_lock<std::recursive_mutex> lockState() const { return std::unique_lock(mutex_); }
+
+ private:
+  friend class Control;
+  void insert(std::unique_ptr<Control> control);
+
+  mutable std::recursive_mutex mutex_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  std::map<std::string, Control*, std::less<>> byName_;
+};
+
+}  // namespace ztm::ui

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/Decimal.h"
+#include "ui/controls/Control.h"
+
+#include <optional>
+#include <string>
+
+namespace ztm::ui {
+
+// A decimal input with a range, a step for its arrows and a number of places shown. It keeps the
+// exact value it was given and only shows it rounded; its text is what the box displays.
+class NumberBox : public Control {
+ public:
+  NumberBox(Form& form, std::string name, std::string parent);
+
+  // The value last taken over; text being typed counts only after commitEdit().
+  Decimal value() const;
+  // Pulled into the range.
+  void setValue(Decimal value);
+  Decimal minimum() const;
+  Decimal maximum() const;
+  // The value is pulled into the new range.
+  void setRange(Decimal minimum, Decimal maximum);
+  Decimal increment() const;
+  void setIncrement(Decimal increment);
+  int decimals() const;
+  void setDecimals(int decimals);
+
+  // The user typing: the text shows at once; the value follows at commitEdit().
+  void userType(std::string text);
+  bool isEditing() const;
+  // Takes over typed text ('.' or ',' as separator), pulled into the range; text that is no
+  // number is dropped and the box shows its value again.
+  void commitEdit();
+  // The user pressing an arrow: one step, within the range.
+  void userStep(int steps);
+
+  int caret() const;
+  void setCaret(int position);
+
+  std::string toString() const override;
+
+ private:
+  void showValue();
+
+  Decimal value_;
+  Decimal minimum_ = 0;
+  Decimal maximum_ = 100;
+  Decimal increment_ = 1;
+  int decimals_ = 0;
+  std::optional<std::string> typed_;
+  int caret_ = 0;
+};
+
+}  // namespace ztm::ui

@@ -1,0 +1,110 @@
+#pragma once
+// The controls whose state is little more than the common properties.
+
+#include "ui/controls/Control.h"
+
+namespace ztm::ui {
+
+class Label : public Control {
+ public:
+  Label(Form& form, std::string name, std::string parent)
+      : Control(form, std::move(name), ControlKind::Label, std::move(parent)) {}
+  bool centred = false;
+  bool autoSize = false;
+};
+
+class Button : public Control {
+ public:
+  Button(Form& form, std::string name, std::string parent)
+      : Control(form, std::move(name), ControlKind::Button, std::move(parent)) {}
+  bool flat = false;
+  // The frame colour of a flat button; fully transparent shows no frame.
+  Color borderColor() const;
+  void setBorderColor(Color color);
+
+ private:
+  Color borderColor_ = colors::black;
+};
+
+class TextBox : public Control {
+ public:
+  TextBox(Form& form, std::string name, std::string parent)
+      : Control(form, std::move(name), ControlKind::TextBox, std::move(parent)) {
+    setTabStop(true);
+  }
+};
+
+class CheckBox : public Control {
+ public:
+  CheckBox(Form& form, std::string name, std::string parent)
+      : Control(form, std::move(name), ControlKind::CheckBox, std::move(parent)) {}
+  bool checked() const;
+  void setChecked(bool checked);
+  bool autoSize = true;
+  std::string toString() const override;
+
+ private:
+  bool checked_ = false;
+};
+
+// A horizontal slider of whole values.
+class Slider : public Control {
+ public:
+  Slider(Form& form, std::string name, std::string parent)
+      : Control(form, std::move(name), ControlKind::Slider, std::move(parent)) {}
+  int value() const;
+  // Pulled into the range.
+  void setValue(int value);
+  int minimum() const;
+  int maximum() const;
+  void setRange(int minimum, int maximum);
+  int smallChange = 1;
+  int largeChange = 5;
+  std::string toString() const override;
+
+ private:
+  int value_ = 0;
+  int minimum_ = 0;
+  int maximum_ = 10;
+};
+
+class TabPage : public Control {
+ public:
+  TabPage(Form& form, std::string name, std::string parent)
+      : Control(form, std::move(name), ControlKind::TabPage, std::move(parent)) {}
+};
+
+// Its pages are the TabPage controls whose parent it is, in the order they were added.
+class TabControl : public Control {
+ public:
+  TabControl(Form& form, std::string name, std::string parent)
+      : Control(form, std::move(name), ControlKind::TabControl, std::move(parent)) {}
+  int selectedIndex() const;
+  void setSelectedIndex(int index);
+  std::string toString() const override;
+
+ private:
+  int selectedIndex_ = 0;
+};
+
+// Its items are the MenuItem controls whose parent it is, in the order they were added.
+class ContextMenu : public Control {
+ public:
+  ContextMenu(Form& form, std::string name, std::string parent)
+      : Control(form, std::move(name), ControlKind::ContextMenu, std::move(parent)) {}
+};
+
+class MenuItem : public Control {
+ public:
+  MenuItem(Form& form, std::string name, std::string parent)
+      : Control(form, std::move(name), ControlKind::MenuItem, std::move(parent)) {}
+  // Set by the program only: clicking an item never checks it.
+  bool checked() const;
+  void setChecked(bool checked);
+  std::string toString() const override;
+
+ private:
+  bool checked_ = false;
+};
+
+}  // namespace ztm::ui
