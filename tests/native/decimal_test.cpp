@@ -130,7 +130,7 @@ Decimal apply(const Decimal& a, Op op, const Decimal& b) {
 }
 
 void checkArithmetic(const ArithmeticCase& c) {
-  SCOPED_TRACE(std::string(c.a) + " op" + std::to_string(static_cast<int>(c.op)) + " " + c.b);
+  SCOPED_TRACE(std::string(c.a) + " " + "+-*/"[static_cast<int>(c.op)] + " " + c.b);
   if (c.expected == nullptr) {
     EXPECT_THROW(apply(d(c.a), c.op, d(c.b)), std::overflow_error);
   } else {
