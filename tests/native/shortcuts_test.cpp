@@ -147,24 +147,27 @@ TEST(ShortcutActions, PositionsNamesAndRequests) {
     ShortcutAction action;
     const char* name;
     const char* request;
+    const char* button;
   };
   const Case cases[] = {
-      {0, A::None, "", ""},
-      {1, A::OpenBuy, "OpenBuy", "requestBuy"},
-      {2, A::OpenSell, "OpenSell", "requestSell"},
-      {3, A::CloseAll, "CloseAll", "requestCloseAll"},
-      {4, A::CloseOpenBuy, "CloseOpenBuy", "requestCloseBuy"},
-      {5, A::CloseOpenSell, "CloseOpenSell", "requestCloseSell"},
-      {6, A::ClosePendingBuy, "ClosePendingBuy", "requestClosePendingBuy"},
-      {7, A::ClosePendingSell, "ClosePendingSell", "requestClosePendingSell"},
-      {8, A::Screenshot, "Screenshot", "takeScreenshot"},
-      {9, A::None, "", ""},
-      {1000, A::None, "", ""},
+      {0, A::None, "", "", ""},
+      {1, A::OpenBuy, "OpenBuy", "requestBuy", "btnBuy"},
+      {2, A::OpenSell, "OpenSell", "requestSell", "btnSell"},
+      {3, A::CloseAll, "CloseAll", "requestCloseAll", "btnCloseAll"},
+      {4, A::CloseOpenBuy, "CloseOpenBuy", "requestCloseBuy", "btnCloseBuy"},
+      {5, A::CloseOpenSell, "CloseOpenSell", "requestCloseSell", "btnCloseSell"},
+      {6, A::ClosePendingBuy, "ClosePendingBuy", "requestClosePendingBuy", "btnClosePendingBuy"},
+      {7, A::ClosePendingSell, "ClosePendingSell", "requestClosePendingSell",
+       "btnClosePendingSell"},
+      {8, A::Screenshot, "Screenshot", "takeScreenshot", "btnScreenshot"},
+      {9, A::None, "", "", ""},
+      {1000, A::None, "", "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shortcutActionAt(c.position), c.action) << c.position;
     EXPECT_EQ(shortcutActionName(c.action), c.name) << c.position;
     EXPECT_EQ(shortcutRequestName(c.action), c.request) << c.position;
+    EXPECT_EQ(shortcutButtonName(c.action), c.button) << c.position;
   }
 }
 

@@ -184,6 +184,30 @@ std::string_view shortcutRequestName(ShortcutAction action) {
   return "";
 }
 
+std::string_view shortcutButtonName(ShortcutAction action) {
+  switch (action) {
+    case ShortcutAction::None:
+      return "";
+    case ShortcutAction::OpenBuy:
+      return "btnBuy";
+    case ShortcutAction::OpenSell:
+      return "btnSell";
+    case ShortcutAction::CloseAll:
+      return "btnCloseAll";
+    case ShortcutAction::CloseOpenBuy:
+      return "btnCloseBuy";
+    case ShortcutAction::CloseOpenSell:
+      return "btnCloseSell";
+    case ShortcutAction::ClosePendingBuy:
+      return "btnClosePendingBuy";
+    case ShortcutAction::ClosePendingSell:
+      return "btnClosePendingSell";
+    case ShortcutAction::Screenshot:
+      return "btnScreenshot";
+  }
+  return "";
+}
+
 KeyPress keyPressFromVirtualKey(unsigned virtualKey, bool alt, bool control, bool shift) {
   KeyPress press;
   press.alt = alt;

@@ -57,6 +57,8 @@ std::string_view shortcutActionName(ShortcutAction action);
 // "requestSell", "requestCloseAll", "requestCloseBuy", "requestCloseSell",
 // "requestClosePendingBuy", "requestClosePendingSell", "takeScreenshot"; "" for None.
 std::string_view shortcutRequestName(ShortcutAction action);
+// The button whose click the binding stands for ("btnBuy" ... "btnScreenshot"); "" for None.
+std::string_view shortcutButtonName(ShortcutAction action);
 
 // A key press as the platform's key enumeration names it ("D1", "NumPad1", "A", "F5", "Enter"),
 // with the modifiers held.
