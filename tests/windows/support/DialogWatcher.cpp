@@ -34,6 +34,11 @@ bool isDialogOfThisProcess(HWND hwnd) {
     return process == GetCurrentProcessId() && className(hwnd) == L"#32770";
 }
 
+BOOL CALLBACK collectDialog(HWND hwnd, LPARAM dialogs) {
+    if (isDialogOfThisProcess(hwnd)) reinterpret_cast<std::vector<HWND>*>(dialogs)->push_back(hwnd);
+    return TRUE;
+}
+
 SeenDialog read(HWND dialog) {
     SeenDialog seen;
     seen.title = windowText(dialog);
@@ -116,12 +121,7 @@ void DialogWatcher::run() {
 
 void DialogWatcher::scan() {
     std::vector<HWND> open;
-    EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            if (isDialogOfThisProcess(hwnd)) reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&open));
+    EnumWindows(collectDialog, reinterpret_cast<LPARAM>(&open));
 
     std::unique_lock lock(mutex_);
     std::erase_if(answered_, [&](void* hwnd) {
