@@ -15,9 +15,11 @@ struct NumberFormat {
   static NumberFormat hostFormat() { return {}; }
 };
 
-// General form: as few digits as needed, at most 15 significant, no grouping, exponent form
-// ("1E-05", "1E+15") for magnitudes below 0.0001 or from 1E15 on. NaN and infinities come
-// out as "NaN", "Infinity" and "-Infinity".
+// General form, as .NET Framework's double.ToString(): rounded to 15 significant digits, then
+// as few digits as needed, no grouping; exponent form ("1E-05", "1E+15", "1.5E-07") when the
+// rounded magnitude is below 0.0001 or from 1E15 on, the exponent's minus being the negative
+// sign. NaN and infinities come out as "NaN", "Infinity" and the negative sign + "Infinity";
+// negative zero as "0", as .NET Framework writes it.
 std::string formatGeneral(double value, const NumberFormat& format);
 // With the decimal places the value carries ("0.10").
 std::string formatDecimal(const Decimal& value, const NumberFormat& format);

@@ -18,10 +18,13 @@ class UiLoop {
   virtual bool isLoopThread() const = 0;
 };
 
-// A running UI thread; destroying it waits for the thread to end.
+// A UI thread. Destroying the handle does not wait: the thread keeps what it uses until its body
+// has returned.
 class UiThread {
  public:
   virtual ~UiThread() = default;
+  virtual std::shared_ptr<UiLoop> loop() const = 0;
+  virtual bool finished() const = 0;
 };
 
 class UiThreads {

@@ -4,6 +4,12 @@
 
 namespace ztm::ui {
 
+Color Button::borderColor() const {
+  auto guard = lock();
+  return borderColor_;
+}
+void Button::setBorderColor(Color color) { assign(borderColor_, color, Property::BackColor); }
+
 bool CheckBox::checked() const {
   auto guard = lock();
   return checked_;

@@ -18,6 +18,12 @@ class Button : public Control {
   Button(Form& form, std::string name, std::string parent)
       : Control(form, std::move(name), ControlKind::Button, std::move(parent)) {}
   bool flat = false;
+  // The frame colour of a flat button; fully transparent shows no frame.
+  Color borderColor() const;
+  void setBorderColor(Color color);
+
+ private:
+  Color borderColor_ = colors::black;
 };
 
 class TextBox : public Control {

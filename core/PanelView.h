@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/UiThread.h"
+
+#include <memory>
+#include <string>
+
+namespace ztm {
+
+class frmMainForm;
+
+// The panel's window, made and used on the panel's UI thread only.
+class PanelView {
+ public:
+  virtual ~PanelView() = default;
+  // Shows the window for the first time, with its title.
+  virtual void show(const std::string& title) = 0;
+  // As the close box: the panel's closing step runs, the window goes and the UI loop ends.
+  virtual void close() = 0;
+  // The window's handle, to own the panel's message boxes; 0 while there is none.
+  virtual WindowHandle handle() const = 0;
+};
+
+class PanelViewFactory {
+ public:
+  virtual ~PanelViewFactory() = default;
+  virtual std::unique_ptr<PanelView> create(frmMainForm& panel, UiLoop& loop) = 0;
+};
+
+}  // namespace ztm

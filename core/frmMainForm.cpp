@@ -1,0 +1,183 @@
+#include "core/frmMainForm.h"
+
+#include "core/Failure.h"
+#include "core/PanelFigures.h"
+#include "core/TesterPacing.h"
+#include "ui/panel/PanelForm.h"
+
+#include <future>
+#include <stdexcept>
+
+namespace ztm {
+
+namespace {
+
+void checkSlot(int slot) {
+  if (slot < 0 || slot >= frmMainForm::kSlotCount) {
+    throw std::out_of_range("button-action slot " + std::to_string(slot) +
+                            " is outside 0 to 7");
+  }
+}
+
+}  // namespace
+
+frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
+                         const PanelArguments& arguments)
+    : platform_(platform), views_(views) {
+  int step = 0;
+  try {
+    userNumbers_ = platform_.culture.numberFormat();
+    form_ = ui::buildPanelForm();
+    tcMain_ = &form_->get<ui::TabControl>("tcMain");
+    tbSpeed_ = &form_->get<ui::Slider>("tbSpeed");
+    arguments_ = arguments;
+    {
+      std::lock_guard guard(feedMutex_);
+      fd_.SetData(arguments.bid, arguments.ask, arguments.equity);
+    }
+    step = 2;
+    for (const char* name : {"btnView", "btnHelp", "btnTools", "btnScreenshot"}) {
+      form_->get<ui::Button>(name).setBorderColor(ui::colors::transparentWhite);
+    }
+    step = 3;
+  } catch (...) {
+    showFailure("frmMainForm: " + std::to_string(step) + ": " +
+                describeFailure(std::current_exception(), "frmMainForm"));
+  }
+}
+
+frmMainForm::~frmMainForm() = default;
+
+std::string frmMainForm::windowTitle() const {
+  return arguments_.instrument + " - " + std::to_string(arguments_.magic);
+}
+
+FeedData frmMainForm::feed() const {
+  std::lock_guard guard(feedMutex_);
+  return fd_;
+}
+
+void frmMainForm::setData(double bid, double ask, std::u16string_view time,
+                          double sumPLinCurrency, int sumPLinPoints, double sumLot,
+                          int positionsNumber, double equity, double baseCurrencyTicker) {
+  const double factor = convertCFD_.load() ? baseCurrencyTicker : 1.0;
+  {
+    std::lock_guard guard(feedMutex_);
+    fd_.SetData(bid, ask, time, sumPLinCurrency, sumPLinPoints, sumLot, positionsNumber, equity,
+                factor);
+  }
+  if (arguments_.isTesting) {
+    int counter = testerTickCounter_.load() + 1;
+    if (counter > 1000) counter = 0;
+    testerTickCounter_.store(counter);
+    if (!testerRefreshDue(counter, testerSpeed())) return;
+  }
+  requestRefresh();
+}
+
+int frmMainForm::testerSpeed() const { return tbSpeed_ ? tbSpeed_->value() : 5; }
+
+// However fast the ticks come, at most one refresh waits on the UI thread; it shows the newest
+// snapshot when it runs.
+void frmMainForm::requestRefresh() {
+  auto loop = this->loop();
+  if (!loop || refreshPending_.exchange(true)) return;
+  loop->post([self = weak_from_this()] {
+    if (auto panel = self.lock()) panel->refresh();
+  });
+}
+
+void frmMainForm::refresh() {
+  refreshPending_.store(false);
+  if (!form_) return;
+  const FeedData snapshot = feed();
+  try {
+    form_->get<ui::Label>("lblLastTick").setText(snapshot.time);
+    const bool bothSides = tcMain_->selectedIndex() == 1;
+    auto& spread = form_->get<ui::Label>(bothSides ? "lblSpreadTab2" : "lblSpread");
+    auto& profit = form_->get<ui::Label>(bothSides ? "lblSumPLTab2" : "lblSumPL");
+    auto& lots = form_->get<ui::Label>(bothSides ? "lblSumLotsTab2" : "lblSumLots");
+    spread.setText(spreadText(snapshot.bid, snapshot.ask, arguments_.point));
+    profit.setText(profitText(snapshot.sumPLinCurrency, snapshot.sumPLinPoints, userNumbers_));
+    profit.setForeColor(profitColor(snapshot.sumPLinCurrency));
+    lots.setText(lotsText(snapshot.sumLot, snapshot.positionsNumber, userNumbers_));
+  } catch (const WindowServiceError&) {
+    // The window is going away or the desktop is locked: the next tick tries again.
+  } catch (...) {
+    showFailure(describeFailure(std::current_exception(), "setData"));
+  }
+}
+
+int frmMainForm::getButtonActionValue(int slot) const {
+  checkSlot(slot);
+  return buttonAction_[slot].load();
+}
+
+void frmMainForm::setButtonActionValue(int slot, int value) {
+  checkSlot(slot);
+  buttonAction_[slot].store(value);
+}
+
+void frmMainForm::attachLoop(std::shared_ptr<UiLoop> loop) {
+  std::lock_guard guard(loopMutex_);
+  loop_ = std::move(loop);
+}
+
+std::shared_ptr<UiLoop> frmMainForm::loop() const {
+  std::lock_guard guard(loopMutex_);
+  return loop_;
+}
+
+void frmMainForm::showMyForm(UiLoop& loop) {
+  if (closeRequested_.load()) {
+    closingStep();
+    return;
+  }
+  view_ = views_.create(*this, loop);
+  form_->setText(windowTitle());
+  view_->show(windowTitle());
+  windowHandle_.store(view_->handle());
+  loop.run();
+  windowHandle_.store(0);
+  view_.reset();
+}
+
+void frmMainForm::closeWindow() {
+  closeRequested_.store(true);
+  auto loop = this->loop();
+  if (!loop) {
+    // No UI thread yet: it will close the panel before showing anything.
+    return;
+  }
+  if (loop->isLoopThread()) {
+    if (view_) view_->close();
+    return;
+  }
+  auto handled = std::make_shared<std::promise<void>>();
+  std::future<void> done = handled->get_future();
+  loop->post([self = shared_from_this(), handled] {
+    if (self->view_) self->view_->close();
+    handled->set_value();
+  });
+  // Work dropped because the loop has already ended breaks the promise, which ends the wait too.
+  done.wait();
+}
+
+void frmMainForm::closingStep() {
+  if (closing_.exchange(true)) return;
+  if (closedNotifier_) closedNotifier_();
+  platform_.clock.sleepFor(kClosingPause);
+  std::lock_guard guard(ordersMutex_);
+  lOrders_.clear();
+}
+
+size_t frmMainForm::orderCount() const {
+  std::lock_guard guard(ordersMutex_);
+  return lOrders_.size();
+}
+
+void frmMainForm::showFailure(const std::string& text) const {
+  platform_.dialogs.show({text, "", MessageButtons::Ok, MessageIcon::None, 0});
+}
+
+}  // namespace ztm

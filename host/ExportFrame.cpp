@@ -1,0 +1,23 @@
+#include "host/ExportFrame.h"
+
+namespace ztm {
+
+void reportExportFailure(std::string_view prefixText, std::string_view exportName) noexcept {
+  try {
+    std::string text(prefixText);
+    text += describeFailure(std::current_exception(), exportName);
+    hostRegistry().platform().dialogs.show({text, "", MessageButtons::Ok, MessageIcon::None, 0});
+  } catch (...) {
+    // Nothing is left to tell the user with; the export still returns its default.
+  }
+}
+
+HostResultText hostResult(std::string_view text) noexcept {
+  try {
+    return hostRegistry().platform().strings.allocate(toUtf16(text));
+  } catch (...) {
+    return hostRegistry().platform().strings.allocate(u"");
+  }
+}
+
+}  // namespace ztm

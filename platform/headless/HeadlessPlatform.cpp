@@ -1,0 +1,255 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include "core/frmMainForm.h"
+#include "host/HostEnvironment.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include <unistd.h>
+
+namespace ztm::headless {
+
+MessageAnswer HeadlessDialogs::show(const MessageRequest& request) {
+  Answerer answerer;
+  {
+    std::lock_guard guard(mutex_);
+    shownBoxes_.push_back(request);
+    answerer = answerer_;
+  }
+  shown_.notify_all();
+  if (answerer) return answerer(request);
+  return request.buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+}
+
+void HeadlessDialogs::answerWith(Answerer answerer) {
+  std::lock_guard guard(mutex_);
+  answerer_ = std::move(answerer);
+}
+
+std::vector<MessageRequest> HeadlessDialogs::take() {
+  std::lock_guard guard(mutex_);
+  return std::exchange(shownBoxes_, {});
+}
+
+bool HeadlessDialogs::waitFor(size_t count, std::chrono::milliseconds timeout) {
+  std::unique_lock guard(mutex_);
+  return shown_.wait_for(guard, timeout, [&] { return shownBoxes_.size() >= count; });
+}
+
+void HeadlessClock::sleepFor(std::chrono::milliseconds duration) {
+  std::unique_lock guard(mutex_);
+  pauses_.push_back(duration);
+  released_.wait(guard, [this] { return !hold_; });
+}
+
+LocalDateTime HeadlessClock::localNow() {
+  std::lock_guard guard(mutex_);
+  return now_;
+}
+
+void HeadlessClock::setLocalNow(LocalDateTime now) {
+  std::lock_guard guard(mutex_);
+  now_ = now;
+}
+
+std::vector<std::chrono::milliseconds> HeadlessClock::takePauses() {
+  std::lock_guard guard(mutex_);
+  return std::exchange(pauses_, {});
+}
+
+void HeadlessClock::holdPauses(bool hold) {
+  {
+    std::lock_guard guard(mutex_);
+    hold_ = hold;
+  }
+  released_.notify_all();
+}
+
+HeadlessFolders::HeadlessFolders()
+    : root_(std::filesystem::temp_directory_path() / ("ztm-headless-" + std::to_string(::getpid()))) {}
+
+std::filesystem::path HeadlessFolders::settingsFolder() {
+  std::lock_guard guard(mutex_);
+  return root_ / "settings";
+}
+
+std::filesystem::path HeadlessFolders::documentsFolder() {
+  std::lock_guard guard(mutex_);
+  return root_ / "documents";
+}
+
+void HeadlessFolders::setRoot(std::filesystem::path root) {
+  std::lock_guard guard(mutex_);
+  root_ = std::move(root);
+}
+
+char16_t* HeadlessStrings::allocate(std::u16string_view text) noexcept {
+  auto* result = static_cast<char16_t*>(std::malloc((text.size() + 1) * sizeof(char16_t)));
+  if (!result) return nullptr;
+  std::memcpy(result, text.data(), text.size() * sizeof(char16_t));
+  result[text.size()] = u'\0';
+  return result;
+}
+
+void freeHostText(char16_t* text) { std::free(text); }
+
+std::string HeadlessCulture::name() {
+  std::lock_guard guard(mutex_);
+  return name_;
+}
+
+NumberFormat HeadlessCulture::numberFormat() {
+  std::lock_guard guard(mutex_);
+  return format_;
+}
+
+void HeadlessCulture::set(std::string name, NumberFormat format) {
+  std::lock_guard guard(mutex_);
+  name_ = std::move(name);
+  format_ = std::move(format);
+}
+
+namespace {
+
+class QueueLoop : public UiLoop {
+ public:
+  void post(std::function<void()> work) override {
+    {
+      std::lock_guard guard(mutex_);
+      if (ended_) return;
+      queue_.push_back(std::move(work));
+    }
+    wake_.notify_one();
+  }
+
+  void run() override {
+    std::unique_lock guard(mutex_);
+    while (!quit_) {
+      wake_.wait(guard, [this] { return quit_ || !queue_.empty(); });
+      while (!quit_ && !queue_.empty()) {
+        auto work = std::move(queue_.front());
+        queue_.pop_front();
+        guard.unlock();
+        work();
+        work = nullptr;
+        guard.lock();
+      }
+    }
+    quit_ = false;
+  }
+
+  void quit() override {
+    std::lock_guard guard(mutex_);
+    quit_ = true;
+  }
+
+  bool isLoopThread() const override { return std::this_thread::get_id() == threadId_; }
+
+  void bind() { threadId_ = std::this_thread::get_id(); }
+
+  // Work left when the thread ends is dropped, which releases anyone waiting on it.
+  void end() {
+    std::deque<std::function<void()>> dropped;
+    {
+      std::lock_guard guard(mutex_);
+      ended_ = true;
+      dropped.swap(queue_);
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+  bool quit_ = false;
+  bool ended_ = false;
+  std::thread::id threadId_;
+};
+
+class QueueThread : public UiThread {
+ public:
+  explicit QueueThread(std::function<void(UiLoop&)> body)
+      : loop_(std::make_shared<QueueLoop>()), finished_(std::make_shared<std::atomic<bool>>(false)) {
+    thread_ = std::thread([loop = loop_, finished = finished_, body = std::move(body)] {
+      loop->bind();
+      body(*loop);
+      loop->end();
+      finished->store(true);
+    });
+    thread_.detach();
+  }
+  std::shared_ptr<UiLoop> loop() const override { return loop_; }
+  bool finished() const override { return finished_->load(); }
+
+ private:
+  std::shared_ptr<QueueLoop> loop_;
+  std::shared_ptr<std::atomic<bool>> finished_;
+  std::thread thread_;
+};
+
+}  // namespace
+
+std::unique_ptr<UiThread> HeadlessUiThreads::start(std::function<void(UiLoop&)> body) {
+  return std::make_unique<QueueThread>(std::move(body));
+}
+
+HeadlessPanelView::HeadlessPanelView(frmMainForm& panel, UiLoop& loop, HeadlessPanelViews& views)
+    : panel_(panel), loop_(loop), views_(views) {}
+
+HeadlessPanelView::~HeadlessPanelView() {
+  std::lock_guard guard(views_.mutex_);
+  std::erase_if(views_.open_, [this](const auto& entry) { return entry.first == this; });
+}
+
+void HeadlessPanelView::show(const std::string& title) {
+  shown_ = true;
+  std::lock_guard guard(views_.mutex_);
+  views_.titles_.push_back(title);
+  views_.open_.emplace_back(this, title);
+}
+
+void HeadlessPanelView::close() {
+  if (closed_) return;
+  closed_ = true;
+  panel_.closingStep();
+  shown_ = false;
+  loop_.quit();
+}
+
+std::unique_ptr<PanelView> HeadlessPanelViews::create(frmMainForm& panel, UiLoop& loop) {
+  return std::make_unique<HeadlessPanelView>(panel, loop, *this);
+}
+
+std::vector<std::string> HeadlessPanelViews::shownTitles() {
+  std::lock_guard guard(mutex_);
+  return titles_;
+}
+
+bool HeadlessPanelViews::userClose(const std::string& title) {
+  std::lock_guard guard(mutex_);
+  for (auto& [view, viewTitle] : open_) {
+    if (viewTitle != title) continue;
+    // Runs inside the loop, before the view is destroyed after the loop ends.
+    view->loop_.post([view = view] { view->close(); });
+    return true;
+  }
+  return false;
+}
+
+Environment& environment() {
+  static Environment instance;
+  return instance;
+}
+
+}  // namespace ztm::headless
+
+namespace ztm {
+
+PanelRegistry& hostRegistry() {
+  static PanelRegistry registry(headless::environment().platform(), headless::environment().views);
+  return registry;
+}
+
+}  // namespace ztm

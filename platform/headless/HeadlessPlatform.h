@@ -1,0 +1,140 @@
+#pragma once
+// The platform without windows: native tests drive it, record what it was asked and answer
+// questions as the test says.
+
+#include "core/PanelView.h"
+#include "platform/Platform.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace ztm::headless {
+
+class HeadlessDialogs : public Dialogs {
+ public:
+  using Answerer = std::function<MessageAnswer(const MessageRequest&)>;
+
+  MessageAnswer show(const MessageRequest& request) override;
+  // Yes to questions and Ok to the rest, unless told otherwise.
+  void answerWith(Answerer answerer);
+  // Every box shown so far, oldest first; taking them clears the record.
+  std::vector<MessageRequest> take();
+  // Waits until at least `count` boxes are recorded; false on timeout.
+  bool waitFor(size_t count, std::chrono::milliseconds timeout);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable shown_;
+  std::vector<MessageRequest> shownBoxes_;
+  Answerer answerer_;
+};
+
+// Records pauses instead of taking them, so tests stay fast and can check them.
+class HeadlessClock : public Clock {
+ public:
+  void sleepFor(std::chrono::milliseconds duration) override;
+  LocalDateTime localNow() override;
+  void setLocalNow(LocalDateTime now);
+  std::vector<std::chrono::milliseconds> takePauses();
+  // While held, sleepFor blocks: lets a test look at a state in the middle of a pause.
+  void holdPauses(bool hold);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool hold_ = false;
+  std::vector<std::chrono::milliseconds> pauses_;
+  LocalDateTime now_{2024, 1, 2, 10, 30, 0};
+};
+
+class HeadlessFolders : public UserFolders {
+ public:
+  HeadlessFolders();
+  std::filesystem::path settingsFolder() override;
+  std::filesystem::path documentsFolder() override;
+  void setRoot(std::filesystem::path root);
+
+ private:
+  std::mutex mutex_;
+  std::filesystem::path root_;
+};
+
+// Results are allocated with malloc; release them with freeHostText.
+class HeadlessStrings : public HostStrings {
+ public:
+  char16_t* allocate(std::u16string_view text) noexcept override;
+};
+void freeHostText(char16_t* text);
+
+class HeadlessCulture : public Culture {
+ public:
+  std::string name() override;
+  NumberFormat numberFormat() override;
+  void set(std::string name, NumberFormat format);
+
+ private:
+  std::mutex mutex_;
+  std::string name_ = "en-GB";
+  NumberFormat format_;
+};
+
+class HeadlessUiThreads : public UiThreads {
+ public:
+  std::unique_ptr<UiThread> start(std::function<void(UiLoop&)> body) override;
+};
+
+// A panel "window" that has no pixels: it knows its title and whether it is open.
+class HeadlessPanelViews;
+
+class HeadlessPanelView : public PanelView {
+ public:
+  HeadlessPanelView(frmMainForm& panel, UiLoop& loop, HeadlessPanelViews& views);
+  ~HeadlessPanelView() override;
+  void show(const std::string& title) override;
+  void close() override;
+  WindowHandle handle() const override { return shown_ ? 1 : 0; }
+
+ private:
+  frmMainForm& panel_;
+  UiLoop& loop_;
+  HeadlessPanelViews& views_;
+  bool shown_ = false;
+  bool closed_ = false;
+  friend class HeadlessPanelViews;
+};
+
+class HeadlessPanelViews : public PanelViewFactory {
+ public:
+  std::unique_ptr<PanelView> create(frmMainForm& panel, UiLoop& loop) override;
+  // Titles of the windows shown so far, in order.
+  std::vector<std::string> shownTitles();
+  // The user pressing the close box of the open window with this title; false if none is open.
+  bool userClose(const std::string& title);
+
+ private:
+  friend class HeadlessPanelView;
+  std::mutex mutex_;
+  std::vector<std::string> titles_;
+  std::vector<std::pair<HeadlessPanelView*, std::string>> open_;
+};
+
+// The process's headless platform, which the exports use in native builds.
+struct Environment {
+  HeadlessDialogs dialogs;
+  HeadlessClock clock;
+  HeadlessFolders folders;
+  HeadlessStrings strings;
+  HeadlessUiThreads uiThreads;
+  HeadlessCulture culture;
+  HeadlessPanelViews views;
+  Platform platform() { return {dialogs, clock, folders, strings, uiThreads, culture}; }
+};
+Environment& environment();
+
+}  // namespace ztm::headless
