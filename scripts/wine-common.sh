@@ -15,9 +15,11 @@ ztm_template_dir() {
   echo "${ZTM_WINE_TEMPLATE:-$ZTM_ROOT/build/wine-template}"
 }
 
-# A template is reused only when it was made complete by the Wine that runs now.
+# A template is reused only when it was made complete by the Wine, the fonts and the recipe (this
+# file) of now.
 ztm_template_stamp() {
-  "$ZTM_WINE" --version 2>/dev/null
+  echo "$("$ZTM_WINE" --version 2>/dev/null) fonts $(ls /usr/share/wine/fonts 2>/dev/null | cksum)" \
+    "recipe $(cksum <"${BASH_SOURCE[0]}")"
 }
 
 # Makes the template prefix once; later calls return at once. Safe to call from parallel runs.
@@ -38,6 +40,7 @@ ztm_make_template() {
   if ! (
     export WINEPREFIX="$template.new"
     "$ZTM_WINE" wineboot -i </dev/null >/dev/null 2>&1 &&
+      ztm_install_fonts "$WINEPREFIX" &&
       ztm_unmanaged_windows Y &&
       timeout 120 "$WINESERVER" -w
   ); then
@@ -53,6 +56,14 @@ ztm_make_template() {
   mv "$template.new" "$template"
   echo "wine: template ready in $((SECONDS - started)) s" >&2
   exec {lockfd}>&-
+}
+
+# This 64-bit-only Wine never reads its own font folder: without a copy in the prefix there is no
+# Marlett (caption buttons show letters) and no Tahoma or MS Sans Serif substitute.
+ztm_install_fonts() {
+  local fonts=/usr/share/wine/fonts
+  [ -d "$fonts" ] || return 0
+  mkdir -p "$1/drive_c/windows/Fonts" && cp -a "$fonts"/. "$1/drive_c/windows/Fonts/"
 }
 
 # ztm_unmanaged_windows Y|N: with Y, Wine draws the windows' frames itself instead of asking a
