@@ -68,6 +68,7 @@ expected="$(awk '
     if ($0 ~ /^[[:space:]]*$/) next
   }
   in_exports {
+    if (toupper($0) ~ /(^|[[:space:]])NONAME([[:space:]]|$)/) next   # exported by ordinal only
     name = $1; sub(/=.*/, "", name); gsub(/"/, "", name)
     if (name != "") print name
   }' "$def" | sort)"

@@ -74,27 +74,32 @@ ztm_unmanaged_windows() {
   "$ZTM_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f </dev/null >/dev/null 2>&1
 }
 
-# ztm_make_prefix PREFIX [fresh]: a ready prefix at PREFIX, copied from the template when missing
-# (or always, with "fresh").
+# ztm_make_prefix PREFIX [fresh]: a ready prefix at PREFIX, copied from the template when missing.
+# With "fresh", a prefix these scripts made before is replaced; one they did not make (a user's
+# own WINEPREFIX) is used as it is and never replaced.
 ztm_make_prefix() {
-  local prefix="$1" fresh="${2:-}" lockfd
+  local prefix="$1" fresh="${2:-}" lockfd status=0
   ztm_make_template || return 1
   mkdir -p "$(dirname "$prefix")"
   exec {lockfd}>"$prefix.lock"
   flock "$lockfd"
-  if [ "$fresh" = fresh ] && [ -d "$prefix" ]; then
-    ztm_stop_wineserver "$prefix"
-    rm -rf "$prefix"
-  fi
-  if [ ! -f "$prefix/.ztm-template" ]; then
-    rm -rf "$prefix" "$prefix.new"
-    cp -a --reflink=auto "$(ztm_template_dir)" "$prefix.new" && mv "$prefix.new" "$prefix" || {
-      echo "wine: could not copy the template to $prefix" >&2
-      exec {lockfd}>&-
-      return 1
-    }
+  if [ -d "$prefix" ] && [ -n "$(ls -A "$prefix")" ] && [ ! -f "$prefix/.ztm-template" ]; then
+    [ "$fresh" != fresh ] || echo "wine: $prefix was not made from the template; using it as it is" >&2
+  else
+    if [ "$fresh" = fresh ] && [ -d "$prefix" ]; then
+      ztm_stop_wineserver "$prefix"
+      rm -rf "$prefix"
+    fi
+    if [ ! -f "$prefix/.ztm-template" ]; then
+      rm -rf "$prefix" "$prefix.new"
+      if ! { cp -a --reflink=auto "$(ztm_template_dir)" "$prefix.new" && mv "$prefix.new" "$prefix"; }; then
+        echo "wine: could not copy the template to $prefix" >&2
+        status=1
+      fi
+    fi
   fi
   exec {lockfd}>&-
+  return "$status"
 }
 
 # Removes the socket folder that Debian's Wine made for PREFIX under the temporary folder.

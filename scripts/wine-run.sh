@@ -50,8 +50,19 @@ fi
 
 limit="${ZTM_WINE_TIMEOUT:-300}"
 started=$SECONDS
-timeout --kill-after=10 "$limit" "$ZTM_WINE" "$program" "$@" </dev/null
-status=$?
+if [ -t 1 ]; then
+  timeout --kill-after=10 "$limit" "$ZTM_WINE" "$program" "$@" </dev/null
+  status=$?
+else
+  # Wine's desktop process, started by whichever program first opens a window, inherits that
+  # program's output and outlives it; were that CTest's pipe, CTest would wait for the desktop
+  # to end with the prefix's last program. A file holds the output instead.
+  output="$(mktemp "${TMPDIR:-/tmp}/ztm-wine-run.XXXXXX")"
+  timeout --kill-after=10 "$limit" "$ZTM_WINE" "$program" "$@" </dev/null >"$output" 2>&1
+  status=$?
+  cat "$output"
+  rm -f "$output"
+fi
 if [ $((SECONDS - started)) -ge "$limit" ]; then
   echo "wine-run: $(basename "$program") did not finish within $limit s and was killed" >&2
 fi
