@@ -118,6 +118,10 @@ void frmMainForm::setButtonActionValue(int slot, int value) {
   buttonAction_[slot].store(value);
 }
 
+void frmMainForm::post(std::function<void()> work) {
+  if (auto loop = this->loop()) loop->post(std::move(work));
+}
+
 void frmMainForm::attachLoop(std::shared_ptr<UiLoop> loop) {
   std::lock_guard guard(loopMutex_);
   loop_ = std::move(loop);
@@ -155,7 +159,8 @@ void frmMainForm::closeWindow() {
   }
   auto handled = std::make_shared<std::promise<void>>();
   std::future<void> done = handled->get_future();
-  loop->post([self = shared_from_this(), handled] {
+  // Only the posted work holds the promise, so dropping the work breaks it.
+  loop->post([self = shared_from_this(), handled = std::move(handled)] {
     if (self->view_) self->view_->close();
     handled->set_value();
   });

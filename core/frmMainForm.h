@@ -5,6 +5,7 @@
 #include "core/FeedData.h"
 #include "core/NumberFormat.h"
 #include "core/Order.h"
+#include "core/OrderAction.h"
 #include "core/PanelView.h"
 #include "platform/Platform.h"
 #include "ui/controls/ComboBox.h"
@@ -13,6 +14,7 @@
 #include "ui/controls/SimpleControls.h"
 
 #include <array>
+#include <deque>
 #include <atomic>
 #include <functional>
 #include <list>
@@ -62,12 +64,63 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   int getButtonActionValue(int slot) const;
   void setButtonActionValue(int slot, int value);
 
+  // Order parameters of the visible tab; on "Both sides" buySell 0 reads the sell inputs.
+  double checkPending(int buySell) const;
+  int checkPriceType(int type) const;
+  double getSL(int buySell) const;
+  double getTP(int buySell) const;
+  int getSLMode() const;
+  int getTPMode() const;
+  int getSlippage(int buySell) const;
+  int getMaxSpread(int buySell) const;
+  std::string getComment(int buySell) const;
+  double price(OrderType type) const;
+
+  // Lot sizing; orderType 1, 3 and 5 read the sell side on "Both sides".
+  double getLotSize(int SLinPoint, double AccEquity, double pv, int buySell);
+  int getLotMode(int orderType) const;
+  double getRisk(int orderType) const;
+
+  // The synchronisation pass that mirrors the host's orders into the order table.
+  void startSynchronize();
+  void actualizeOrder(int ticket, int type, double lot, double openPrice, double stopLoss,
+                      double takeProfit, double profit, int profitPips);
+  void endSynchronize();
+
+  // The command queue: the host reads the oldest command and removes it when done.
+  std::string getAction() const;
+  void deleteAction();
+  // Producers (order table, on the UI thread and on worker threads) append at the end.
+  void queueAction(OrderAction action);
+
+  // Asks before a trade request unless one-click trading is on; call on a worker thread.
+  bool oneClickConfirmationBox(const std::string& text, const std::string& title);
+  // Shows the host's report on a thread of its own, if the user wants that kind of report.
+  void showInfo(const std::string& text, const std::string& title, bool error);
+  bool getInfoRealization() const { return infoRealization_.load(); }
+  void setNotificationSwitches(bool oneClickTrading, bool infoRealization, bool infoError);
+
   // --- the panel's UI thread ---
+  // The user's trade and close requests; each asks on a worker thread and sets its slot.
+  void requestSell();
+  void requestBuy();
+  void requestOpenBoth();
+  void requestCloseAll();
+  void requestCloseSell();
+  void requestCloseBuy();
+  void requestClosePendingSell();
+  void requestClosePendingBuy();
+  // Recomputes the visible tab's lots from the risk inputs.
+  void calculateLotFromRisk(double bid, double ask, double equity);
+
   // Body of the UI thread: shows the window and runs its loop until the window has closed.
   void showMyForm(UiLoop& loop);
   // Runs once when the window starts closing, by its close box or by closeWindow.
   void closingStep();
 
+  // Runs `work` on the panel's UI thread after everything posted before it; dropped once the
+  // window has closed.
+  void post(std::function<void()> work);
   // The loop that runs the panel's UI thread, set by whoever started that thread.
   void attachLoop(std::shared_ptr<UiLoop> loop);
   // Told when the window starts closing, so the registry marks the entry closed.
@@ -107,6 +160,13 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   std::array<std::atomic<int>, kSlotCount> buttonAction_{};
   std::atomic<int> testerTickCounter_{0};
   std::atomic<bool> convertCFD_{true};
+
+  std::atomic<bool> oneClickTrading_{true};
+  std::atomic<bool> infoRealization_{true};
+  std::atomic<bool> infoError_{true};
+
+  mutable std::mutex actionsMutex_;
+  std::deque<OrderAction> lOrderActions_;
 
   mutable std::mutex ordersMutex_;
   std::list<Order> lOrders_;

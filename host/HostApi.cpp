@@ -91,4 +91,26 @@ void ZTM_STDCALL setButtonActionValue(HostText instrument, int magic, int slot, 
               [=](frmMainForm& panel) { panel.setButtonActionValue(slot, value); });
 }
 
+HostResultText ZTM_STDCALL getAction(HostText instrument, int magic) {
+  return textExport(instrument, magic, "getAction", prefix::problem,
+                    [](frmMainForm& panel) { return panel.getAction(); });
+}
+
+void ZTM_STDCALL deleteAction(HostText instrument, int magic) {
+  exportFrame(instrument, magic, "deleteAction", prefix::none,
+              [](frmMainForm& panel) { panel.deleteAction(); });
+}
+
+void ZTM_STDCALL showInfo(HostText instrument, int magic, HostText text, HostText title,
+                          HostBool error) {
+  exportFrame(instrument, magic, "showInfo", prefix::problem, [&](frmMainForm& panel) {
+    panel.showInfo(toUtf8(hostText(text)), toUtf8(hostText(title)), error != 0);
+  });
+}
+
+HostBool ZTM_STDCALL getInfoRealization(HostText instrument, int magic) {
+  return exportFrame(instrument, magic, "getInfoRealization", prefix::problem, HostBool{0},
+                     [](frmMainForm& panel) { return HostBool{panel.getInfoRealization()}; });
+}
+
 }  // extern "C"

@@ -1,0 +1,226 @@
+#include "platform/win32/Win32Platform.h"
+
+#include "core/Utf.h"
+
+#include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
+namespace ztm::win32 {
+
+void* thisModule() { return &__ImageBase; }
+
+namespace {
+
+std::wstring wide(std::string_view text) {
+  std::u16string utf16 = toUtf16(text);
+  return std::wstring(utf16.begin(), utf16.end());
+}
+
+std::string narrow(const wchar_t* text) {
+  return toUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text)));
+}
+
+}  // namespace
+
+MessageAnswer Win32Dialogs::show(const MessageRequest& request) {
+  UINT style = request.buttons == MessageButtons::YesNo ? MB_YESNO : MB_OK;
+  switch (request.icon) {
+    case MessageIcon::Information: style |= MB_ICONINFORMATION; break;
+    case MessageIcon::Warning: style |= MB_ICONWARNING; break;
+    case MessageIcon::Question: style |= MB_ICONQUESTION; break;
+    case MessageIcon::None: break;
+  }
+  HWND owner = reinterpret_cast<HWND>(request.owner);
+  if (owner && !IsWindow(owner)) owner = nullptr;
+  if (!owner) style |= MB_TASKMODAL;
+  int answer = MessageBoxW(owner, wide(request.text).c_str(), wide(request.title).c_str(), style);
+  if (answer == IDYES) return MessageAnswer::Yes;
+  if (answer == IDNO) return MessageAnswer::No;
+  return MessageAnswer::Ok;
+}
+
+void Win32Clock::sleepFor(std::chrono::milliseconds duration) {
+  Sleep(static_cast<DWORD>(duration.count()));
+}
+
+LocalDateTime Win32Clock::localNow() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+namespace {
+
+std::filesystem::path knownFolder(REFKNOWNFOLDERID id) {
+  PWSTR path = nullptr;
+  std::filesystem::path result;
+  if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_CREATE, nullptr, &path))) result = path;
+  CoTaskMemFree(path);
+  return result;
+}
+
+}  // namespace
+
+std::filesystem::path Win32Folders::settingsFolder() {
+  return knownFolder(FOLDERID_RoamingAppData) / L"ZelvanTradeManager";
+}
+
+std::filesystem::path Win32Folders::documentsFolder() { return knownFolder(FOLDERID_Documents); }
+
+char16_t* Win32Strings::allocate(std::u16string_view text) noexcept {
+  auto* result = static_cast<char16_t*>(CoTaskMemAlloc((text.size() + 1) * sizeof(char16_t)));
+  if (!result) return nullptr;
+  std::memcpy(result, text.data(), text.size() * sizeof(char16_t));
+  result[text.size()] = u'\0';
+  return result;
+}
+
+std::string Win32Culture::name() {
+  wchar_t buffer[LOCALE_NAME_MAX_LENGTH] = {};
+  if (!GetUserDefaultLocaleName(buffer, LOCALE_NAME_MAX_LENGTH)) return "en-US";
+  return narrow(buffer);
+}
+
+NumberFormat Win32Culture::numberFormat() {
+  NumberFormat format;
+  wchar_t buffer[16] = {};
+  if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, buffer, 16) > 1) {
+    format.decimalSeparator = narrow(buffer);
+  }
+  if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SNEGATIVESIGN, buffer, 16) > 1) {
+    format.negativeSign = narrow(buffer);
+  }
+  return format;
+}
+
+namespace {
+
+constexpr UINT kRunPosted = WM_APP + 1;
+constexpr wchar_t kPostWindowClass[] = L"ZelvanTradeManagerPostedWork";
+
+class MessageLoop : public UiLoop {
+ public:
+  // Called on the loop's thread before its body runs.
+  void bind() {
+    threadId_ = GetCurrentThreadId();
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+      WNDCLASSW windowClass = {};
+      windowClass.lpfnWndProc = &MessageLoop::windowProc;
+      windowClass.hInstance = static_cast<HINSTANCE>(thisModule());
+      windowClass.lpszClassName = kPostWindowClass;
+      RegisterClassW(&windowClass);
+    });
+    HWND window = CreateWindowExW(0, kPostWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  static_cast<HINSTANCE>(thisModule()), nullptr);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    std::lock_guard guard(mutex_);
+    window_ = window;
+    if (!queue_.empty()) PostMessageW(window_, kRunPosted, 0, 0);
+  }
+
+  void post(std::function<void()> work) override {
+    std::lock_guard guard(mutex_);
+    if (ended_) return;
+    bool wasEmpty = queue_.empty();
+    queue_.push_back(std::move(work));
+    // One wake-up message covers everything queued until it is handled.
+    if (wasEmpty && window_) PostMessageW(window_, kRunPosted, 0, 0);
+  }
+
+  void run() override {
+    MSG message;
+    while (!quit_) {
+      BOOL got = GetMessageW(&message, nullptr, 0, 0);
+      if (got == 0 || got == -1) break;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    quit_ = false;
+  }
+
+  void quit() override { quit_ = true; PostThreadMessageW(threadId_, WM_NULL, 0, 0); }
+
+  bool isLoopThread() const override { return GetCurrentThreadId() == threadId_; }
+
+  void end() {
+    std::deque<std::function<void()>> dropped;
+    HWND window;
+    {
+      std::lock_guard guard(mutex_);
+      ended_ = true;
+      dropped.swap(queue_);
+      window = window_;
+      window_ = nullptr;
+    }
+    if (window) DestroyWindow(window);
+  }
+
+ private:
+  void runPosted() {
+    for (;;) {
+      std::function<void()> work;
+      {
+        std::lock_guard guard(mutex_);
+        if (queue_.empty()) return;
+        work = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      work();
+    }
+  }
+
+  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kRunPosted) {
+      if (auto* loop = reinterpret_cast<MessageLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+        loop->runPosted();
+      }
+      return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  std::mutex mutex_;
+  std::deque<std::function<void()>> queue_;
+  HWND window_ = nullptr;
+  bool ended_ = false;
+  std::atomic<bool> quit_{false};
+  DWORD threadId_ = 0;
+};
+
+class LoopThread : public UiThread {
+ public:
+  explicit LoopThread(std::function<void(UiLoop&)> body)
+      : loop_(std::make_shared<MessageLoop>()),
+        finished_(std::make_shared<std::atomic<bool>>(false)) {
+    std::thread([loop = loop_, finished = finished_, body = std::move(body)] {
+      loop->bind();
+      body(*loop);
+      loop->end();
+      finished->store(true);
+    }).detach();
+  }
+  std::shared_ptr<UiLoop> loop() const override { return loop_; }
+  bool finished() const override { return finished_->load(); }
+
+ private:
+  std::shared_ptr<MessageLoop> loop_;
+  std::shared_ptr<std::atomic<bool>> finished_;
+};
+
+}  // namespace
+
+std::unique_ptr<UiThread> Win32UiThreads::start(std::function<void(UiLoop&)> body) {
+  return std::make_unique<LoopThread>(std::move(body));
+}
+
+}  // namespace ztm::win32
