@@ -35,11 +35,6 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
       std::lock_guard guard(feedMutex_);
       fd_.SetData(arguments.bid, arguments.ask, arguments.equity);
     }
-    step = 2;
-    for (const char* name : {"btnView", "btnHelp", "btnTools", "btnScreenshot"}) {
-      form_->get<ui::Button>(name).setBorderColor(ui::colors::transparentWhite);
-    }
-    step = 3;
   } catch (...) {
     showFailure("frmMainForm: " + std::to_string(step) + ": " +
                 describeFailure(std::current_exception(), "frmMainForm"));
@@ -138,7 +133,7 @@ void frmMainForm::showMyForm(UiLoop& loop) {
     return;
   }
   view_ = views_.create(*this, loop);
-  form_->setText(windowTitle());
+  if (form_) form_->setText(windowTitle());
   view_->show(windowTitle());
   windowHandle_.store(view_->handle());
   loop.run();
