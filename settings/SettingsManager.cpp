@@ -187,8 +187,8 @@ SettingsManager::SaveOutcome SettingsManager::saveLocked() {
     SettingsDocument merged = mergeSettings(base_, lists_, theirs ? *theirs : base_);
     const std::string bytes = encodeDocument(merged);
     const auto temporary = temporaryFile();
+    storefiles::writeFileDurably(temporary, bytes);
     try {
-      storefiles::writeFileDurably(temporary, bytes);
       storefiles::replaceFile(temporary, file_);
     } catch (...) {
       std::error_code ignored;

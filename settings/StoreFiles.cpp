@@ -108,24 +108,27 @@ void writeFileDurably(const std::filesystem::path& file, std::string_view bytes)
   HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) fail("creating", file);
+  // A half-written file is of no use to anyone.
+  auto failClosing = [&](const char* operation) {
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(handle);
+    ::DeleteFileW(file.c_str());
+    ::SetLastError(error);
+    fail(operation, file);
+  };
   while (!bytes.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
     DWORD written = 0;
-    if (!::WriteFile(handle, bytes.data(), chunk, &written, nullptr)) {
-      const DWORD error = ::GetLastError();
-      ::CloseHandle(handle);
-      ::SetLastError(error);
-      fail("writing", file);
-    }
+    if (!::WriteFile(handle, bytes.data(), chunk, &written, nullptr)) failClosing("writing");
     bytes.remove_prefix(written);
   }
-  if (!::FlushFileBuffers(handle)) {
+  if (!::FlushFileBuffers(handle)) failClosing("flushing");
+  if (!::CloseHandle(handle)) {
     const DWORD error = ::GetLastError();
-    ::CloseHandle(handle);
+    ::DeleteFileW(file.c_str());
     ::SetLastError(error);
-    fail("flushing", file);
+    fail("closing", file);
   }
-  if (!::CloseHandle(handle)) fail("closing", file);
 }
 
 void replaceFile(const std::filesystem::path& source, const std::filesystem::path& target) {
@@ -199,9 +202,11 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
 void writeFileDurably(const std::filesystem::path& file, std::string_view bytes) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) fail("creating", file);
+  // A half-written file is of no use to anyone.
   auto failClosing = [&](const char* operation) {
     const int error = errno;
     ::close(fd);
+    ::unlink(file.c_str());
     errno = error;
     fail(operation, file);
   };
@@ -214,7 +219,12 @@ void writeFileDurably(const std::filesystem::path& file, std::string_view bytes)
     bytes.remove_prefix(static_cast<std::size_t>(count));
   }
   if (::fsync(fd) != 0) failClosing("flushing");
-  if (::close(fd) != 0) fail("closing", file);
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(file.c_str());
+    errno = error;
+    fail("closing", file);
+  }
 }
 
 void replaceFile(const std::filesystem::path& source, const std::filesystem::path& target) {

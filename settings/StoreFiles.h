@@ -25,7 +25,8 @@ class FileLock {
 
 // The whole file; empty when it does not exist. A file that exists but cannot be read throws.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
-// Creates or truncates `file`, writes `bytes` and flushes them to the disk before closing.
+// Creates or truncates `file`, writes `bytes` and flushes them to the disk before closing;
+// removes the file again when any of that fails.
 void writeFileDurably(const std::filesystem::path& file, std::string_view bytes);
 // Replaces `target` by `source` in one step: readers see the old file or the new one.
 void replaceFile(const std::filesystem::path& source, const std::filesystem::path& target);
