@@ -167,14 +167,17 @@ void SettingsManager::reloadLocked() {
   try {
     storefiles::FileLock lock(lockFile());
     bool keptAside = false;
-    auto document = readFileLocked(keptAside);
-    lists_ = document ? std::move(*document) : SettingsDocument{};
+    auto theirs = readFileLocked(keptAside);
+    // The lists are shared by every panel of the process: changes whose save failed stay
+    // until a save succeeds, rather than vanish because another panel opened.
+    if (theirs) {
+      lists_ = mergeSettings(base_, lists_, *theirs);
+      base_ = std::move(*theirs);
+    }
   } catch (const std::exception& e) {
     notices_.push_back("The settings file " + quoted(file_) + " could not be read: " + e.what() +
-                       ". The panel starts with empty settings; the file was left as it is.");
-    lists_ = {};
+                       ". The panel goes on without it; the file was left as it is.");
   }
-  base_ = lists_;
 }
 
 SettingsManager::SaveOutcome SettingsManager::saveLocked() {

@@ -18,7 +18,8 @@ namespace ztm {
 class SettingsManager {
  public:
   // The one store object of this process for `file`, shared by every panel that asks for the
-  // same file (paths compared after making them canonical). Reads nothing: call Reload.
+  // same file (paths compared after making them canonical); it keeps the platform of the first
+  // caller. Reads nothing: call Reload.
   static std::shared_ptr<SettingsManager> forFile(const std::filesystem::path& file,
                                                   const Platform& platform);
   // settings.json in the user's settings folder.
@@ -41,8 +42,11 @@ class SettingsManager {
 
     SettingsList& AllSettingsList();
     SettingsList& TicketPartialCloseList();
-    // Reads the file, replacing both lists. A missing file gives two empty lists. A file that
-    // cannot be understood is renamed aside and the user told; the lists start empty.
+    // Reads the file into both lists. A store that holds no unsaved change takes the file's
+    // lists as they are; unsaved changes are kept and merged with them as a save would. A
+    // missing file changes nothing (a new store stays empty). A file that cannot be
+    // understood is renamed aside and the user told; a file that cannot be read at all is
+    // left alone and the user told.
     void Reload();
     // Read-merge-write under the file lock (see mergeSettings), then the lists hold the merged
     // result. False after telling the user when the file could not be replaced; the previous

@@ -45,6 +45,8 @@ const SettingsValue* find(const std::map<std::string, const SettingsValue*>& ind
 
 SettingsList mergeLists(const SettingsList& base, const SettingsList& mine,
                         const SettingsList& theirs, const KeyOf& keyOf, const MergeOne& mergeOne) {
+  // Nothing changed here: the file's list, in the file's order.
+  if (mine == base) return theirs;
   const auto baseIndex = byKey(base, keyOf);
   const auto theirIndex = byKey(theirs, keyOf);
   const auto mineKeys = keysOf(mine, keyOf);

@@ -17,7 +17,8 @@ namespace ztm {
 // A set's current flag merges apart from the rest of the set: applying a set elsewhere
 // rewrites every flag, and that must not undo another process's edits of the sets' contents.
 //
-// With `theirs` equal to `base` the result is exactly `mine`.
+// A list that this side did not change comes out as `theirs`, in their order; with `theirs`
+// equal to `base` the result is exactly `mine`.
 SettingsDocument mergeSettings(const SettingsDocument& base, const SettingsDocument& mine,
                                const SettingsDocument& theirs);
 

@@ -43,6 +43,12 @@ std::vector<int> tickets(const SettingsList& entries) {
   return result;
 }
 
+bool addOneTicket(SettingsManager& store, int ticket) {
+  auto access = store.access();
+  access.TicketPartialCloseList().push_back(ticketEntry({ticket}));
+  return access.Save();
+}
+
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -353,6 +359,45 @@ TEST_F(Store, AFolderInPlaceOfTheFileIsNeitherReadNorReplaced) {
   EXPECT_FALSE(store->Save());
   EXPECT_EQ(messages().size(), 1u);
   EXPECT_TRUE(std::filesystem::is_directory(file_));
+}
+
+TEST_F(Store, ReloadKeepsChangesWhoseSaveFailedAndTakesInTheFile) {
+  auto shared = SettingsManager::forFile(file_, platform());
+  shared->Reload();
+  std::filesystem::remove_all(file_.parent_path());
+  ASSERT_FALSE(addOneTicket(*shared, 41));
+  messages();
+  std::filesystem::create_directories(file_.parent_path());
+
+  // Meanwhile another process saves a set; then another panel of this process opens.
+  auto other = freshStore();
+  other->setAllSettingsList({namedSet("Elsewhere")});
+  ASSERT_TRUE(other->Save());
+  SettingsManager::forFile(file_, platform())->Reload();
+
+  EXPECT_EQ(names(shared->AllSettingsList()), std::vector<std::string>{"Elsewhere"});
+  EXPECT_EQ(tickets(shared->TicketPartialCloseList()), std::vector<int>{41}) << "not lost";
+  ASSERT_TRUE(shared->Save());
+  auto fromDisk = reloaded();
+  EXPECT_EQ(names(fromDisk->AllSettingsList()), std::vector<std::string>{"Elsewhere"});
+  EXPECT_EQ(tickets(fromDisk->TicketPartialCloseList()), std::vector<int>{41});
+}
+
+TEST_F(Store, ReloadWithoutChangesTakesTheFileAsItIs) {
+  auto mine = freshStore();
+  mine->setAllSettingsList({namedSet("S"), namedSet("T")});
+  ASSERT_TRUE(mine->Save());
+  auto other = reloaded();
+  {
+    auto access = other->access();
+    std::swap(access.AllSettingsList()[0], access.AllSettingsList()[1]);
+    access.AllSettingsList()[0].at(2).at(1) = 7;
+    ASSERT_TRUE(access.Save());
+  }
+  mine->Reload();
+  const SettingsList sets = mine->AllSettingsList();
+  EXPECT_EQ(names(sets), (std::vector<std::string>{"T", "S"}));
+  EXPECT_EQ(sets[0].at(2).at(1), SettingsValue(7));
 }
 
 TEST_F(Store, FactorySetWhoseSaveFailsStaysInMemory) {
