@@ -35,6 +35,9 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
       std::lock_guard guard(feedMutex_);
       fd_.SetData(arguments.bid, arguments.ask, arguments.equity);
     }
+    connectInputRules();
+    buildRows();
+    step = 2;
   } catch (...) {
     showFailure("frmMainForm: " + std::to_string(step) + ": " +
                 describeFailure(std::current_exception(), "frmMainForm"));
