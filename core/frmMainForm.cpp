@@ -42,6 +42,8 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
     connectInputRules();
     buildRows();
     step = 2;
+    settingsManager_ = SettingsManager::forUser(platform_);
+    settingsManager_->Reload();
   } catch (...) {
     showFailure("frmMainForm: " + std::to_string(step) + ": " +
                 describeFailure(std::current_exception(), "frmMainForm"));

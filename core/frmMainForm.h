@@ -8,6 +8,11 @@
 #include "core/OrderAction.h"
 #include "core/OrderInputs.h"
 #include "core/PanelView.h"
+#include "management/LiveRecord.h"
+#include "management/PartialClose.h"
+#include "management/SLTPManagement.h"
+#include "management/TimeManagement.h"
+#include "settings/SettingsManager.h"
 #include "platform/Platform.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Form.h"
@@ -91,6 +96,25 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void actualizeOrder(int ticket, int type, double lot, double openPrice, double stopLoss,
                       double takeProfit, double profit, int profitPips);
   void endSynchronize();
+
+  // The values the host's own position management reads, from the live records.
+  int getTSValue(int type) const;
+  int getBEValue(int type) const;
+  double getGlobalSLValue(int type) const;
+  double getGlobalTPValue(int type) const;
+  std::string getTimeToCloseBuySell(int type) const;
+  std::string getPartialCloseList() const;
+  // The per-ticket record of partial closes already done, kept in the settings store.
+  void addCompletedPartialClose(int ticket, int newTicket, int level, bool addLevel);
+  std::string getCompletedPartialCloseList(int ticket) const;
+  std::string getPartialCloseTicketsList() const;
+  void removeTicketFromPartialCloseList(int ticket);
+  std::string getCurrentSettingsName() const;
+
+  // Replaced whole by the window thread, read whole by the host.
+  LiveRecord<SLTPManagement> sltpManagement;
+  LiveRecord<TimeManagement> timeManagement;
+  LiveRecord<PartialCloseList> lPartialClose;
 
   // The command queue: the host reads the oldest command and removes it when done.
   std::string getAction() const;
@@ -204,6 +228,10 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   std::atomic<bool> oneClickTrading_{true};
   std::atomic<bool> infoRealization_{true};
   std::atomic<bool> infoError_{true};
+
+  std::shared_ptr<SettingsManager> settingsManager_;
+  mutable std::mutex settingsNameMutex_;
+  std::string currentSettingsName_;
 
   mutable std::mutex actionsMutex_;
   std::deque<OrderAction> lOrderActions_;

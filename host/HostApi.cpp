@@ -176,4 +176,62 @@ HostBool ZTM_STDCALL getInfoRealization(HostText instrument, int magic) {
                      [](frmMainForm& panel) { return HostBool{panel.getInfoRealization()}; });
 }
 
+int ZTM_STDCALL getTSValue(HostText instrument, int magic, int type) {
+  return exportFrame(instrument, magic, "getTSValue", prefix::problem, 0,
+                     [type](frmMainForm& panel) { return panel.getTSValue(type); });
+}
+
+int ZTM_STDCALL getBEValue(HostText instrument, int magic, int type) {
+  return exportFrame(instrument, magic, "getBEValue", prefix::problem, 0,
+                     [type](frmMainForm& panel) { return panel.getBEValue(type); });
+}
+
+double ZTM_STDCALL getGlobalSLValue(HostText instrument, int magic, int type) {
+  return exportFrame(instrument, magic, "getGlobalSLValue", prefix::problem, 0.0,
+                     [type](frmMainForm& panel) { return panel.getGlobalSLValue(type); });
+}
+
+double ZTM_STDCALL getGlobalTPValue(HostText instrument, int magic, int type) {
+  return exportFrame(instrument, magic, "getGlobalTPValue", prefix::problem, 0.0,
+                     [type](frmMainForm& panel) { return panel.getGlobalTPValue(type); });
+}
+
+HostResultText ZTM_STDCALL getTimeToCloseBuySell(HostText instrument, int magic, int type) {
+  return textExport(instrument, magic, "getTimeToCloseBuySell", prefix::problem,
+                    [type](frmMainForm& panel) { return panel.getTimeToCloseBuySell(type); });
+}
+
+HostResultText ZTM_STDCALL getPartialCloseList(HostText instrument, int magic) {
+  return textExport(instrument, magic, "getPartialCloseList", prefix::problem,
+                    [](frmMainForm& panel) { return panel.getPartialCloseList(); });
+}
+
+void ZTM_STDCALL addCompletedPartialClose(HostText instrument, int magic, int ticket,
+                                          int newTicket, int level, HostBool addLevel) {
+  exportFrame(instrument, magic, "addCompletedPartialClose", prefix::problem,
+              [=](frmMainForm& panel) {
+                panel.addCompletedPartialClose(ticket, newTicket, level, addLevel != 0);
+              });
+}
+
+HostResultText ZTM_STDCALL getCompletedPartialClose(HostText instrument, int magic, int ticket) {
+  return textExport(instrument, magic, "getCompletedPartialClose", prefix::problem,
+                    [ticket](frmMainForm& panel) { return panel.getCompletedPartialCloseList(ticket); });
+}
+
+HostResultText ZTM_STDCALL getPartialCloseTicketsList(HostText instrument, int magic) {
+  return textExport(instrument, magic, "getPartialCloseTicketsList", prefix::problem,
+                    [](frmMainForm& panel) { return panel.getPartialCloseTicketsList(); });
+}
+
+void ZTM_STDCALL removeTicketFromPartialCloseList(HostText instrument, int magic, int ticket) {
+  exportFrame(instrument, magic, "removeTicketFromPartialCloseList", prefix::problem,
+              [ticket](frmMainForm& panel) { panel.removeTicketFromPartialCloseList(ticket); });
+}
+
+HostResultText ZTM_STDCALL getCurrentSettingsName(HostText instrument, int magic) {
+  return textExport(instrument, magic, "getCurrentSettingsName", prefix::problem,
+                    [](frmMainForm& panel) { return panel.getCurrentSettingsName(); });
+}
+
 }  // extern "C"
