@@ -56,6 +56,16 @@ struct Parts {
 
 Narrow magnitudeOf(const Narrow& value) { return value < 0 ? Narrow(-value) : value; }
 
+// Built from two 64-bit halves: Boost's own conversion makes i686 GCC warn about its limb
+// copy (-Warray-bounds), wrongly.
+Wide widen(const Narrow& value) {
+  const Narrow magnitude = magnitudeOf(value);
+  Wide wide = static_cast<std::uint64_t>(magnitude >> 64);
+  wide <<= 64;
+  wide |= static_cast<std::uint64_t>(magnitude & kU64Max);
+  return value < 0 ? Wide(-wide) : wide;
+}
+
 bool fitsRange(const Narrow& value) { return value <= kMax && value >= -kMax; }
 
 [[noreturn]] void throwOverflow() { throw std::overflow_error("Decimal: value out of range"); }
@@ -89,20 +99,36 @@ Narrow divideRounded(const Narrow& magnitude, int drop, Rounding mode) {
   return quotient;
 }
 
-// Drops trailing zero places while more than `minScale` remain.
-void stripZeros(Narrow& magnitude, int& scale, int minScale) {
+// Drops trailing zero places; zero keeps none.
+void stripZeros(Narrow& magnitude, int& scale) {
   if (magnitude == 0) {
-    scale = std::min(scale, std::max(minScale, 0));
+    scale = 0;
     return;
   }
-  while (scale - minScale >= 8 && magnitude % kPow10[8] == 0) {
-    magnitude /= kPow10[8];
+  while (scale >= 8 && magnitude > kU64Max) {
+    Narrow quotient, rest;
+    divide_qr(magnitude, kPow10[8], quotient, rest);
+    if (rest != 0) break;
+    magnitude = quotient;
     scale -= 8;
   }
-  while (scale > minScale && magnitude % 10 == 0) {
-    magnitude /= 10;
+  if (magnitude > kU64Max) {
+    while (scale > 0 && magnitude % 10 == 0) {
+      magnitude /= 10;
+      --scale;
+    }
+    return;
+  }
+  auto small = static_cast<std::uint64_t>(magnitude);
+  while (scale >= 8 && small % 100000000 == 0) {
+    small /= 100000000;
+    scale -= 8;
+  }
+  while (scale > 0 && small % 10 == 0) {
+    small /= 10;
     --scale;
   }
+  magnitude = small;
 }
 
 // Drops places, rounding half to even, until the value has at most 96 bits and 28 places.
@@ -219,7 +245,7 @@ Decimal Decimal::fromDouble(double value) {
     mantissa = 0;
     appendDigits(mantissa, std::string_view(text + 2, static_cast<std::size_t>(end - text - 2)));
     scale = kMaxScale;
-    stripZeros(mantissa, scale, 0);
+    stripZeros(mantissa, scale);
   } else {
     std::uint64_t digits = static_cast<std::uint64_t>(text[0] - '0');
     for (int i = 2; i < 16; ++i) digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
@@ -335,7 +361,7 @@ Decimal operator+(const Decimal& a, const Decimal& b) {
   if (a.scale_ == b.scale_) {
     const Narrow sum = a.mantissa_ + b.mantissa_;
     if (fitsRange(sum)) return Decimal(sum, a.scale_);
-    const Parts parts = fit(Wide(sum), a.scale_);
+    const Parts parts = fit(widen(sum), a.scale_);
     return Decimal(parts.mantissa, parts.scale);
   }
   const bool aFiner = a.scale_ > b.scale_;
@@ -347,7 +373,7 @@ Decimal operator+(const Decimal& a, const Decimal& b) {
     if (fitsRange(sum)) return Decimal(sum, finer.scale_);
   }
   const Parts parts =
-      fit(Wide(coarser.mantissa_) * kPow10Wide[shift] + Wide(finer.mantissa_), finer.scale_);
+      fit(widen(coarser.mantissa_) * kPow10Wide[shift] + widen(finer.mantissa_), finer.scale_);
   return Decimal(parts.mantissa, parts.scale);
 }
 
@@ -358,29 +384,28 @@ Decimal operator*(const Decimal& a, const Decimal& b) {
   if (magnitudeOf(a.mantissa_) < kTwoTo63 && magnitudeOf(b.mantissa_) < kTwoTo63) {
     const Narrow product = a.mantissa_ * b.mantissa_;
     if (scale <= kMaxScale && fitsRange(product)) return Decimal(product, scale);
-    const Parts parts = fit(Wide(product), scale);
+    const Parts parts = fit(widen(product), scale);
     return Decimal(parts.mantissa, parts.scale);
   }
-  const Parts parts = fit(Wide(a.mantissa_) * Wide(b.mantissa_), scale);
+  const Parts parts = fit(widen(a.mantissa_) * widen(b.mantissa_), scale);
   return Decimal(parts.mantissa, parts.scale);
 }
 
 Decimal operator/(const Decimal& a, const Decimal& b) {
   if (b.isZero()) throw std::domain_error("Decimal: division by zero");
   const bool negative = (a.mantissa_ < 0) != (b.mantissa_ < 0);
-  auto make = [negative](const Wide& magnitude, int scale) {
-    const auto mantissa = static_cast<Narrow>(magnitude);
-    return Decimal(negative ? Narrow(-mantissa) : mantissa, scale);
+  auto make = [negative](const Narrow& magnitude, int scale) {
+    return Decimal(negative ? Narrow(-magnitude) : magnitude, scale);
   };
   // The places the quotient has when it divides evenly, as 1.00 / 1 = 1.00 does.
   const int natural = std::max(0, a.scale_ - b.scale_);
-  const Wide divisor(magnitudeOf(b.mantissa_));
+  const Wide divisor = widen(magnitudeOf(b.mantissa_));
   const Wide dividend =
-      Wide(magnitudeOf(a.mantissa_)) * kPow10Wide[natural - a.scale_ + b.scale_];
+      widen(magnitudeOf(a.mantissa_)) * kPow10Wide[natural - a.scale_ + b.scale_];
   Wide quotient, rest;
   divide_qr(dividend, divisor, quotient, rest);
   if (quotient > kMaxWide) throwOverflow();
-  if (rest == 0) return make(quotient, natural);
+  if (rest == 0) return make(static_cast<Narrow>(quotient), natural);
 
   // As many more places as keep the quotient within the range.
   const int room = kMaxScale - natural;
@@ -399,8 +424,9 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
     if (digits > kMaxWide) continue;
     auto mantissa = static_cast<Narrow>(digits);
     int scale = natural + extra;
-    stripZeros(mantissa, scale, natural);
-    return make(Wide(mantissa), scale);
+    // As System.Decimal does, a rounded quotient loses all its trailing zeros.
+    stripZeros(mantissa, scale);
+    return make(mantissa, scale);
   }
   throwOverflow();
 }

@@ -35,11 +35,13 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
       std::lock_guard guard(feedMutex_);
       fd_.SetData(arguments.bid, arguments.ask, arguments.equity);
     }
+    for (PanelSide side : {PanelSide::Default, PanelSide::Sell, PanelSide::Buy})
+      orderInputs_[static_cast<size_t>(side)] = OrderInputs::find(*form_, side);
+    orderInputsFound_ = true;
+    connectLotTriggers();
+    connectInputRules();
+    buildRows();
     step = 2;
-    for (const char* name : {"btnView", "btnHelp", "btnTools", "btnScreenshot"}) {
-      form_->get<ui::Button>(name).setBorderColor(ui::colors::transparentWhite);
-    }
-    step = 3;
   } catch (...) {
     showFailure("frmMainForm: " + std::to_string(step) + ": " +
                 describeFailure(std::current_exception(), "frmMainForm"));
@@ -91,6 +93,7 @@ void frmMainForm::refresh() {
   refreshPending_.store(false);
   if (!form_) return;
   const FeedData snapshot = feed();
+  calculateLotFromRisk(snapshot.bid, snapshot.ask, snapshot.equity);
   try {
     form_->get<ui::Label>("lblLastTick").setText(snapshot.time);
     const bool bothSides = tcMain_->selectedIndex() == 1;
@@ -138,7 +141,7 @@ void frmMainForm::showMyForm(UiLoop& loop) {
     return;
   }
   view_ = views_.create(*this, loop);
-  form_->setText(windowTitle());
+  if (form_) form_->setText(windowTitle());
   view_->show(windowTitle());
   windowHandle_.store(view_->handle());
   loop.run();
@@ -183,6 +186,10 @@ size_t frmMainForm::orderCount() const {
 
 void frmMainForm::showFailure(const std::string& text) const {
   platform_.dialogs.show({text, "", MessageButtons::Ok, MessageIcon::None, 0});
+}
+
+void frmMainForm::showWarning(const std::string& text, const std::string& title) const {
+  platform_.dialogs.show({text, title, MessageButtons::Ok, MessageIcon::Warning, windowHandle()});
 }
 
 }  // namespace ztm

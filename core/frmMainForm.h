@@ -5,20 +5,27 @@
 #include "core/FeedData.h"
 #include "core/NumberFormat.h"
 #include "core/Order.h"
+#include "core/OrderAction.h"
+#include "core/OrderInputs.h"
 #include "core/PanelView.h"
 #include "platform/Platform.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Form.h"
 #include "ui/controls/NumberBox.h"
 #include "ui/controls/SimpleControls.h"
+#include "ui/panel/InputModes.h"
+#include "ui/panel/PanelRows.h"
 
 #include <array>
+#include <deque>
 #include <atomic>
 #include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ztm {
 
@@ -62,7 +69,60 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   int getButtonActionValue(int slot) const;
   void setButtonActionValue(int slot, int value);
 
+  // Order parameters of the visible tab; on "Both sides" buySell 0 reads the sell inputs.
+  double checkPending(int buySell) const;
+  int checkPriceType(int type) const;
+  double getSL(int buySell) const;
+  double getTP(int buySell) const;
+  int getSLMode() const;
+  int getTPMode() const;
+  int getSlippage(int buySell) const;
+  int getMaxSpread(int buySell) const;
+  std::string getComment(int buySell) const;
+  double price(OrderType type) const;
+
+  // Lot sizing; orderType 1, 3 and 5 read the sell side on "Both sides".
+  double getLotSize(int SLinPoint, double AccEquity, double pv, int buySell);
+  int getLotMode(int orderType) const;
+  double getRisk(int orderType) const;
+
+  // The synchronisation pass that mirrors the host's orders into the order table.
+  void startSynchronize();
+  void actualizeOrder(int ticket, int type, double lot, double openPrice, double stopLoss,
+                      double takeProfit, double profit, int profitPips);
+  void endSynchronize();
+
+  // The command queue: the host reads the oldest command and removes it when done.
+  std::string getAction() const;
+  void deleteAction();
+  // Producers (order table, on the UI thread and on worker threads) append at the end.
+  void queueAction(OrderAction action);
+
+  // Asks before a trade request unless one-click trading is on; call on a worker thread.
+  bool oneClickConfirmationBox(const std::string& text, const std::string& title);
+  // Shows the host's report on a thread of its own, if the user wants that kind of report.
+  void showInfo(const std::string& text, const std::string& title, bool error);
+  bool getInfoRealization() const { return infoRealization_.load(); }
+  void setNotificationSwitches(bool oneClickTrading, bool infoRealization, bool infoError);
+
   // --- the panel's UI thread ---
+  // The user's trade and close requests; each asks on a worker thread and sets its slot.
+  void requestSell();
+  void requestBuy();
+  void requestOpenBoth();
+  void requestCloseAll();
+  void requestCloseSell();
+  void requestCloseBuy();
+  void requestClosePendingSell();
+  void requestClosePendingBuy();
+  // Recomputes the visible tab's lots from the risk inputs.
+  void calculateLotFromRisk(double bid, double ask, double equity);
+  // Requests still asking or about to write their slot.
+  int runningRequests() const { return runningRequests_.load(); }
+
+  // The view's click on a show/hide menu item; false for an item that toggles no row.
+  bool toggleRow(std::string_view menuItem);
+
   // Body of the UI thread: shows the window and runs its loop until the window has closed.
   void showMyForm(UiLoop& loop);
   // Runs once when the window starts closing, by its close box or by closeWindow.
@@ -88,12 +148,34 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   size_t orderCount() const;
   WindowHandle windowHandle() const { return windowHandle_.load(); }
   const NumberFormat& userNumbers() const { return userNumbers_; }
+  // The rows and the layout pass; the unit, lot-mode and check-box rules.
+  ui::PanelRows& rows() { return *rows_; }
+  const ui::InputModes& inputModes() const { return *inputModes_; }
 
  private:
   void requestRefresh();
   // Applies the latest snapshot to the visible tab's figures; UI thread.
   void refresh();
   void showFailure(const std::string& text) const;
+  // Construction: the input rules and lot triggers (step 5), the rows laid out (step 6).
+  void connectInputRules();
+  void buildRows();
+
+  // Order parameters. The callers hold the form's lock so the tab and the values agree.
+  PanelSide sideForBuySell(int buySell) const;
+  PanelSide sideForOrderType(int orderType) const;
+  const OrderInputs& inputs(PanelSide side) const;
+  // A warning owned by the panel; blocks the calling thread until dismissed.
+  void showWarning(const std::string& text, const std::string& title) const;
+
+  // Lot sizing.
+  void connectLotTriggers();
+  void calculateSideLot(const OrderInputs& side, double bid, double ask, double equity);
+
+  // Requests: ask on a worker thread, then write each (slot, value).
+  void requestTrade(bool sell);
+  void requestClose(const char* text, const char* title, int slot, const char* origin);
+  void startRequest(std::string text, std::string title, std::vector<std::pair<int, int>> slots);
 
   const Platform platform_;
   PanelViewFactory& views_;
@@ -106,10 +188,25 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   std::unique_ptr<ui::Form> form_;
   ui::TabControl* tcMain_ = nullptr;
   ui::Slider* tbSpeed_ = nullptr;
+  // After form_, so that they let go of its controls before it goes.
+  std::unique_ptr<ui::PanelRows> rows_;
+  std::unique_ptr<ui::InputModes> inputModes_;
+
+  std::array<OrderInputs, 3> orderInputs_{};
+  bool orderInputsFound_ = false;
+  std::atomic<bool> calculatingLots_{false};
+  std::atomic<int> runningRequests_{0};
 
   std::array<std::atomic<int>, kSlotCount> buttonAction_{};
   std::atomic<int> testerTickCounter_{0};
   std::atomic<bool> convertCFD_{true};
+
+  std::atomic<bool> oneClickTrading_{true};
+  std::atomic<bool> infoRealization_{true};
+  std::atomic<bool> infoError_{true};
+
+  mutable std::mutex actionsMutex_;
+  std::deque<OrderAction> lOrderActions_;
 
   mutable std::mutex ordersMutex_;
   std::list<Order> lOrders_;

@@ -6,11 +6,12 @@
 
 namespace ztm {
 
+// Never destroyed: panel threads and message boxes may outlive the static destructors.
 PanelRegistry& hostRegistry() {
-  static win32::Win32Environment environment;
-  static win32::PanelWindows windows;
-  static PanelRegistry registry(environment.platform(), windows);
-  return registry;
+  static auto* environment = new win32::Win32Environment;
+  static auto* windows = new win32::PanelWindows;
+  static auto* registry = new PanelRegistry(environment->platform(), *windows);
+  return *registry;
 }
 
 }  // namespace ztm

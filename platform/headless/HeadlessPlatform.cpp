@@ -238,9 +238,10 @@ bool HeadlessPanelViews::userClose(const std::string& title) {
   return false;
 }
 
+// Never destroyed: detached UI threads may still be finishing while the process exits.
 Environment& environment() {
-  static Environment instance;
-  return instance;
+  static Environment* instance = new Environment;
+  return *instance;
 }
 
 }  // namespace ztm::headless
@@ -248,8 +249,9 @@ Environment& environment() {
 namespace ztm {
 
 PanelRegistry& hostRegistry() {
-  static PanelRegistry registry(headless::environment().platform(), headless::environment().views);
-  return registry;
+  static PanelRegistry* registry =
+      new PanelRegistry(headless::environment().platform(), headless::environment().views);
+  return *registry;
 }
 
 }  // namespace ztm

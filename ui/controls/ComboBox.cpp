@@ -13,13 +13,18 @@ std::vector<std::string> ComboBox::items() const {
 }
 
 void ComboBox::setItems(std::vector<std::string> items) {
+  std::vector<Property> changed;
   {
     auto guard = lock();
     if (items == items_) return;
     items_ = std::move(items);
+    changed.push_back(Property::Items);
+    if (selectedIndex_ != -1) {
+      selectedIndex_ = -1;
+      changed.push_back(Property::SelectedIndex);
+    }
   }
-  notify(Property::Items);
-  select(-1);
+  notify(changed);
 }
 
 int ComboBox::indexOf(std::string_view item) const {
@@ -29,28 +34,32 @@ int ComboBox::indexOf(std::string_view item) const {
 }
 
 void ComboBox::insertItem(int index, std::string item) {
-  int selection;
+  std::vector<Property> changed{Property::Items};
   {
     auto guard = lock();
     index = std::clamp(index, 0, static_cast<int>(items_.size()));
     items_.insert(items_.begin() + index, std::move(item));
-    selection = selectedIndex_ >= index ? selectedIndex_ + 1 : selectedIndex_;
+    if (selectedIndex_ >= index) {
+      ++selectedIndex_;
+      changed.push_back(Property::SelectedIndex);
+    }
   }
-  notify(Property::Items);
-  select(selection);
+  notify(changed);
 }
 
 void ComboBox::removeItem(std::string_view item) {
-  int selection;
+  std::vector<Property> changed{Property::Items};
   {
     auto guard = lock();
     int index = indexOf(item);
     if (index < 0) return;
     items_.erase(items_.begin() + index);
-    selection = selectedIndex_ == index ? -1 : selectedIndex_ > index ? selectedIndex_ - 1 : selectedIndex_;
+    if (selectedIndex_ >= index) {
+      selectedIndex_ = selectedIndex_ == index ? -1 : selectedIndex_ - 1;
+      changed.push_back(Property::SelectedIndex);
+    }
   }
-  notify(Property::Items);
-  select(selection);
+  notify(changed);
 }
 
 int ComboBox::selectedIndex() const {
@@ -61,12 +70,13 @@ int ComboBox::selectedIndex() const {
 void ComboBox::setSelectedIndex(int index) { select(index); }
 
 void ComboBox::select(int index) {
-  int bounded;
   {
     auto guard = lock();
-    bounded = index >= 0 && index < static_cast<int>(items_.size()) ? index : -1;
+    if (index < 0 || index >= static_cast<int>(items_.size())) index = -1;
+    if (index == selectedIndex_) return;
+    selectedIndex_ = index;
   }
-  assign(selectedIndex_, bounded, Property::SelectedIndex);
+  notify(Property::SelectedIndex);
 }
 
 std::string ComboBox::selectedItem() const {

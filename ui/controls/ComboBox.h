@@ -17,6 +17,7 @@ class ComboBox : public Control {
   void setItems(std::vector<std::string> items);
   int indexOf(std::string_view item) const;
   // The selection stays on the same entry; removing the selected entry clears the selection.
+  // Listeners of Items already see the selection that follows.
   void insertItem(int index, std::string item);
   void removeItem(std::string_view item);
 

@@ -3,6 +3,7 @@
 #include "ui/controls/Form.h"
 
 #include <algorithm>
+#include <atomic>
 #include <sstream>
 
 namespace ztm::ui {
@@ -23,6 +24,29 @@ const char* kindName(ControlKind kind) {
     case ControlKind::MenuItem: return "MenuItem";
   }
   return "Control";
+}
+
+const char* propertyName(Property property) {
+  switch (property) {
+    case Property::Text: return "Text";
+    case Property::Enabled: return "Enabled";
+    case Property::Visible: return "Visible";
+    case Property::Bounds: return "Bounds";
+    case Property::ForeColor: return "ForeColor";
+    case Property::BackColor: return "BackColor";
+    case Property::Font: return "Font";
+    case Property::Checked: return "Checked";
+    case Property::Value: return "Value";
+    case Property::Range: return "Range";
+    case Property::Items: return "Items";
+    case Property::SelectedIndex: return "SelectedIndex";
+    case Property::Caret: return "Caret";
+    case Property::Image: return "Image";
+    case Property::ToolTip: return "ToolTip";
+    case Property::TopMost: return "TopMost";
+    case Property::BorderColor: return "BorderColor";
+  }
+  return "Property";
 }
 
 Control::Control(Form& form, std::string name, ControlKind kind, std::string parent)
@@ -78,10 +102,36 @@ std::string Control::toolTip() const {
 }
 void Control::setToolTip(std::string text) { assign(toolTip_, std::move(text), Property::ToolTip); }
 
+bool Control::tabStop() const {
+  auto guard = lock();
+  return tabStop_;
+}
+void Control::setTabStop(bool tabStop) {
+  auto guard = lock();
+  tabStop_ = tabStop;
+}
+
+std::string Control::contextMenu() const {
+  auto guard = lock();
+  return contextMenu_;
+}
+void Control::setContextMenu(std::string menu) {
+  auto guard = lock();
+  contextMenu_ = std::move(menu);
+}
+
+bool Control::storeText(std::string text) {
+  auto guard = lock();
+  if (text_ == text) return false;
+  text_ = std::move(text);
+  return true;
+}
+
 int Control::subscribe(Listener listener) {
   auto guard = lock();
   auto next = std::make_shared<Listeners>(*listeners_);
-  int id = nextListenerId_++;
+  static std::atomic<int> nextId{1};
+  int id = nextId++;
   next->emplace_back(id, std::move(listener));
   listeners_ = std::move(next);
   return id;
@@ -103,6 +153,25 @@ void Control::notify(Property property) {
   for (const auto& [id, listener] : *listeners) listener(*this, property);
 }
 
+void Control::notify(const std::vector<Property>& properties) {
+  for (Property property : properties) notify(property);
+}
+
+namespace {
+std::ostream& operator<<(std::ostream& out, const Color& color) {
+  out << int(color.r) << ',' << int(color.g) << ',' << int(color.b);
+  if (color.a != 255) out << ',' << int(color.a);
+  return out;
+}
+}  // namespace
+
+std::string colorString(const Color& color) {
+  std::ostringstream out;
+  out << color;
+  return out.str();
+}
+
+// Only what differs from a fresh control is written, so a line stays short and readable.
 std::string Control::baseString() const {
   auto guard = lock();
   std::ostringstream out;
@@ -110,6 +179,12 @@ std::string Control::baseString() const {
       << ' ' << bounds_.width << 'x' << bounds_.height;
   if (!visible_) out << " hidden";
   if (!enabled_) out << " disabled";
+  if (foreColor_ != colors::black) out << " fore " << foreColor_;
+  if (backColor_ != colors::control) out << " back " << backColor_;
+  if (font_ != Font{}) out << " font " << font_.size << (font_.bold ? " bold" : "");
+  if (!toolTip_.empty()) out << " tip \"" << toolTip_ << '"';
+  if (!contextMenu_.empty()) out << " menu " << contextMenu_;
+  if (tabStop_) out << " tabstop";
   return out.str();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ztm::ui {
@@ -48,10 +49,13 @@ enum class ControlKind {
 
 enum class Property {
   Text, Enabled, Visible, Bounds, ForeColor, BackColor, Font, Checked, Value, Range, Items,
-  SelectedIndex, Caret, Image, ToolTip
+  SelectedIndex, Caret, Image, ToolTip, TopMost, BorderColor
 };
 
 const char* kindName(ControlKind kind);
+const char* propertyName(Property property);
+// "r,g,b", with ",a" when not opaque.
+std::string colorString(const Color& color);
 
 class Form;
 
@@ -86,11 +90,16 @@ class Control {
   void setFont(Font font);
   std::string toolTip() const;
   void setToolTip(std::string text);
-  // Whether the Tab key stops here.
-  bool tabStop() const { return tabStop_; }
-  void setTabStop(bool tabStop) { tabStop_ = tabStop; }
+  // Whether the Tab key stops here; fixed when the window is built, so no notification.
+  bool tabStop() const;
+  void setTabStop(bool tabStop);
+  // Name of the ContextMenu a right click opens, "" for none; fixed when the window is built.
+  std::string contextMenu() const;
+  void setContextMenu(std::string menu);
 
-  // Listeners run on the thread that made the change, after the form's lock is released.
+  // Ids are unique in the process, so an id given to the wrong control removes nothing.
+  // Listeners run on the thread that made the change, after the form's lock is released (unless
+  // that thread holds lockState() itself), and see the control's state after the whole change.
   int subscribe(Listener listener);
   void unsubscribe(int id);
 
@@ -112,6 +121,11 @@ class Control {
     return true;
   }
   void notify(Property property);
+  // In order, for a change that touched several properties under one lock.
+  void notify(const std::vector<Property>& properties);
+  // For a subclass changing text together with its own state under the lock it holds; the
+  // caller notifies once the lock is released. True when the text really changed.
+  bool storeText(std::string text);
   std::string baseString() const;
 
  private:
@@ -130,8 +144,8 @@ class Control {
   Font font_;
   std::string toolTip_;
   bool tabStop_ = false;
+  std::string contextMenu_;
   std::shared_ptr<const Listeners> listeners_ = std::make_shared<Listeners>();
-  int nextListenerId_ = 1;
 };
 
 }  // namespace ztm::ui

@@ -18,6 +18,18 @@ class Form : public Control {
  public:
   explicit Form(std::string name);
 
+  // Whether the window stays above other windows.
+  bool topMost() const;
+  void setTopMost(bool topMost);
+  // Window style, fixed when the window is built.
+  bool keyPreview = false;  // key presses reach the form before the focused control
+  bool resizable = true;
+  bool minimizeBox = true;
+  bool maximizeBox = true;
+
+  std::string toString() const override;
+
+  // The parent must be "" or a control added before; a Name may appear only once.
   template <class T, class... Args>
   T& add(std::string name, std::string parent, Args&&... args) {
     auto control = std::make_unique<T>(*this, std::move(name), std::move(parent),
@@ -51,6 +63,7 @@ class Form : public Control {
   mutable std::recursive_mutex mutex_;
   std::vector<std::unique_ptr<Control>> controls_;
   std::map<std::string, Control*, std::less<>> byName_;
+  bool topMost_ = false;
 };
 
 }  // namespace ztm::ui

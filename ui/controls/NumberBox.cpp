@@ -4,10 +4,18 @@
 
 namespace ztm::ui {
 
+namespace {
+void add(std::vector<Property>& changed, Property property) {
+  if (std::find(changed.begin(), changed.end(), property) == changed.end())
+    changed.push_back(property);
+}
+}  // namespace
+
 NumberBox::NumberBox(Form& form, std::string name, std::string parent)
     : Control(form, std::move(name), ControlKind::NumberBox, std::move(parent)) {
   setTabStop(true);
-  showValue();
+  std::vector<Property> changed;
+  showValueLocked(changed);
 }
 
 Decimal NumberBox::value() const {
@@ -16,17 +24,14 @@ Decimal NumberBox::value() const {
 }
 
 void NumberBox::setValue(Decimal value) {
-  bool changed;
+  std::vector<Property> changed;
   {
     auto guard = lock();
-    Decimal clamped = std::clamp(value, minimum_, maximum_);
-    // Same value, other places (0.1 and 0.10): still a change of what the box holds.
-    changed = !(clamped == value_ && clamped.scale() == value_.scale());
-    value_ = clamped;
     typed_.reset();
+    storeValue(value, changed);
+    showValueLocked(changed);
   }
-  if (changed) notify(Property::Value);
-  showValue();
+  notify(changed);
 }
 
 Decimal NumberBox::minimum() const {
@@ -40,16 +45,18 @@ Decimal NumberBox::maximum() const {
 }
 
 void NumberBox::setRange(Decimal minimum, Decimal maximum) {
-  Decimal current;
+  std::vector<Property> changed;
   {
     auto guard = lock();
+    maximum = std::max(minimum, maximum);
     if (minimum == minimum_ && maximum == maximum_) return;
     minimum_ = minimum;
-    maximum_ = std::max(minimum, maximum);
-    current = value_;
+    maximum_ = maximum;
+    changed.push_back(Property::Range);
+    storeValue(value_, changed);
+    showValueLocked(changed);
   }
-  notify(Property::Range);
-  if (current < minimum || current > maximum) setValue(current);
+  notify(changed);
 }
 
 Decimal NumberBox::increment() const {
@@ -72,16 +79,26 @@ int NumberBox::decimals() const {
 }
 
 void NumberBox::setDecimals(int decimals) {
-  decimals = std::clamp(decimals, 0, Decimal::kMaxScale);
-  if (assign(decimals_, decimals, Property::Range)) showValue();
+  std::vector<Property> changed;
+  {
+    auto guard = lock();
+    decimals = std::clamp(decimals, 0, Decimal::kMaxScale);
+    if (decimals == decimals_) return;
+    decimals_ = decimals;
+    changed.push_back(Property::Range);
+    showValueLocked(changed);
+  }
+  notify(changed);
 }
 
 void NumberBox::userType(std::string text) {
+  std::vector<Property> changed;
   {
     auto guard = lock();
     typed_ = text;
+    if (storeText(std::move(text))) changed.push_back(Property::Text);
   }
-  setText(std::move(text));
+  notify(changed);
 }
 
 bool NumberBox::isEditing() const {
@@ -90,29 +107,23 @@ bool NumberBox::isEditing() const {
 }
 
 void NumberBox::commitEdit() {
-  std::optional<Decimal> parsed;
+  std::vector<Property> changed;
   {
     auto guard = lock();
-    if (!typed_) return;
-    std::string text = *typed_;
-    std::replace(text.begin(), text.end(), ',', '.');
-    parsed = Decimal::parse(text);
-    typed_.reset();
+    commitLocked(changed);
   }
-  if (parsed) {
-    setValue(*parsed);
-  } else {
-    showValue();
-  }
+  notify(changed);
 }
 
 void NumberBox::userStep(int steps) {
-  commitEdit();
-  Decimal next = value();
-  Decimal step = increment();
-  for (int i = 0; i < steps; ++i) next += step;
-  for (int i = 0; i > steps; --i) next -= step;
-  setValue(next);
+  std::vector<Property> changed;
+  {
+    auto guard = lock();
+    commitLocked(changed);
+    if (steps != 0) storeValue(value_ + increment_ * Decimal(steps), changed);
+    showValueLocked(changed);
+  }
+  notify(changed);
 }
 
 int NumberBox::caret() const {
@@ -122,14 +133,29 @@ int NumberBox::caret() const {
 
 void NumberBox::setCaret(int position) { assign(caret_, position, Property::Caret); }
 
-void NumberBox::showValue() {
-  std::string shown;
-  {
-    auto guard = lock();
-    if (typed_) return;
-    shown = value_.toFixed(decimals_);
-  }
-  setText(std::move(shown));
+void NumberBox::storeValue(const Decimal& value, std::vector<Property>& changed) {
+  const Decimal& clamped = std::clamp(value, minimum_, maximum_);
+  // Same value, other places (0.1 and 0.10): still a change of what the box holds.
+  if (clamped == value_ && clamped.scale() == value_.scale()) return;
+  value_ = clamped;
+  add(changed, Property::Value);
+}
+
+void NumberBox::commitLocked(std::vector<Property>& changed) {
+  if (!typed_) return;
+  std::string text = std::move(*typed_);
+  typed_.reset();
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
+  text.erase(std::find_if_not(text.rbegin(), text.rend(), blank).base(), text.end());
+  std::replace(text.begin(), text.end(), ',', '.');
+  if (auto parsed = Decimal::parse(text)) storeValue(*parsed, changed);
+  showValueLocked(changed);
+}
+
+void NumberBox::showValueLocked(std::vector<Property>& changed) {
+  if (typed_) return;
+  if (storeText(value_.toFixed(decimals_))) add(changed, Property::Text);
 }
 
 std::string NumberBox::toString() const {

@@ -5,11 +5,14 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ztm::ui {
 
 // A decimal input with a range, a step for its arrows and a number of places shown. It keeps the
 // exact value it was given and only shows it rounded; its text is what the box displays.
+// Value, range and text change together under the lock, so a listener of any of them sees
+// them agree.
 class NumberBox : public Control {
  public:
   NumberBox(Form& form, std::string name, std::string parent);
@@ -30,10 +33,11 @@ class NumberBox : public Control {
   // The user typing: the text shows at once; the value follows at commitEdit().
   void userType(std::string text);
   bool isEditing() const;
-  // Takes over typed text ('.' or ',' as separator), pulled into the range; text that is no
-  // number is dropped and the box shows its value again.
+  // Takes over typed text ('.' or ',' as separator, blanks around it ignored), pulled into the
+  // range; text that is no number is dropped and the box shows its value again.
   void commitEdit();
-  // The user pressing an arrow: one step, within the range.
+  // The user pressing an arrow: takes over typed text, then moves by steps × increment, within
+  // the range.
   void userStep(int steps);
 
   int caret() const;
@@ -42,7 +46,10 @@ class NumberBox : public Control {
   std::string toString() const override;
 
  private:
-  void showValue();
+  // These run under the lock and collect what changed, for notify() once it is released.
+  void storeValue(const Decimal& value, std::vector<Property>& changed);
+  void commitLocked(std::vector<Property>& changed);
+  void showValueLocked(std::vector<Property>& changed);
 
   Decimal value_;
   Decimal minimum_ = 0;

@@ -1,14 +1,26 @@
 #include "ui/controls/SimpleControls.h"
 
+#include "ui/controls/Form.h"
+
 #include <algorithm>
 
 namespace ztm::ui {
+
+std::string Label::toString() const {
+  return baseString() + (centred ? " centred" : "") + (autoSize ? " autosize" : "");
+}
 
 Color Button::borderColor() const {
   auto guard = lock();
   return borderColor_;
 }
-void Button::setBorderColor(Color color) { assign(borderColor_, color, Property::BackColor); }
+void Button::setBorderColor(Color color) { assign(borderColor_, color, Property::BorderColor); }
+std::string Button::toString() const {
+  std::string out = baseString();
+  if (flat) out += " flat border " + std::to_string(borderSize);
+  if (borderColor() != colors::black) out += " bordercolor " + colorString(borderColor());
+  return out;
+}
 
 bool CheckBox::checked() const {
   auto guard = lock();
@@ -16,7 +28,7 @@ bool CheckBox::checked() const {
 }
 void CheckBox::setChecked(bool checked) { assign(checked_, checked, Property::Checked); }
 std::string CheckBox::toString() const {
-  return baseString() + (checked() ? " checked" : " unchecked");
+  return baseString() + (checked() ? " checked" : " unchecked") + (autoSize ? " autosize" : "");
 }
 
 int Slider::value() const {
@@ -24,12 +36,13 @@ int Slider::value() const {
   return value_;
 }
 void Slider::setValue(int value) {
-  int clamped;
   {
     auto guard = lock();
-    clamped = std::clamp(value, minimum_, maximum_);
+    value = std::clamp(value, minimum_, maximum_);
+    if (value == value_) return;
+    value_ = value;
   }
-  assign(value_, clamped, Property::Value);
+  notify(Property::Value);
 }
 int Slider::minimum() const {
   auto guard = lock();
@@ -40,29 +53,54 @@ int Slider::maximum() const {
   return maximum_;
 }
 void Slider::setRange(int minimum, int maximum) {
+  std::vector<Property> changed;
   {
     auto guard = lock();
+    maximum = std::max(minimum, maximum);
+    if (minimum == minimum_ && maximum == maximum_) return;
     minimum_ = minimum;
-    maximum_ = std::max(minimum, maximum);
+    maximum_ = maximum;
+    changed.push_back(Property::Range);
+    int clamped = std::clamp(value_, minimum_, maximum_);
+    if (clamped != value_) {
+      value_ = clamped;
+      changed.push_back(Property::Value);
+    }
   }
-  notify(Property::Range);
-  setValue(value());
+  notify(changed);
 }
 std::string Slider::toString() const {
   auto guard = lock();
   return baseString() + " value " + std::to_string(value_) + " range " + std::to_string(minimum_) +
-         ".." + std::to_string(maximum_);
+         ".." + std::to_string(maximum_) + " step " + std::to_string(smallChange) + '/' +
+         std::to_string(largeChange) + " ticks " + std::to_string(tickFrequency);
 }
 
+std::string TabPage::toString() const {
+  return baseString() + " padding " + std::to_string(padding);
+}
+
+int TabControl::pageCount() const {
+  auto guard = lock();
+  return static_cast<int>(std::count_if(
+      form().controls().begin(), form().controls().end(), [this](const auto& control) {
+        return control->kind() == ControlKind::TabPage && control->parent() == name();
+      }));
+}
 int TabControl::selectedIndex() const {
   auto guard = lock();
   return selectedIndex_;
 }
 void TabControl::setSelectedIndex(int index) {
-  assign(selectedIndex_, index, Property::SelectedIndex);
+  {
+    auto guard = lock();
+    if (index < 0 || index >= pageCount() || index == selectedIndex_) return;
+    selectedIndex_ = index;
+  }
+  notify(Property::SelectedIndex);
 }
 std::string TabControl::toString() const {
-  return baseString() + " page " + std::to_string(selectedIndex());
+  return baseString() + " page " + std::to_string(selectedIndex()) + (hotTrack ? " hottrack" : "");
 }
 
 bool MenuItem::checked() const {

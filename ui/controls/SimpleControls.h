@@ -10,7 +10,9 @@ class Label : public Control {
   Label(Form& form, std::string name, std::string parent)
       : Control(form, std::move(name), ControlKind::Label, std::move(parent)) {}
   bool centred = false;
+  // Sizes itself to its text; its bounds hold the design size.
   bool autoSize = false;
+  std::string toString() const override;
 };
 
 class Button : public Control {
@@ -18,9 +20,12 @@ class Button : public Control {
   Button(Form& form, std::string name, std::string parent)
       : Control(form, std::move(name), ControlKind::Button, std::move(parent)) {}
   bool flat = false;
+  // Frame width of a flat button, in pixels.
+  int borderSize = 1;
   // The frame colour of a flat button; fully transparent shows no frame.
   Color borderColor() const;
   void setBorderColor(Color color);
+  std::string toString() const override;
 
  private:
   Color borderColor_ = colors::black;
@@ -57,9 +62,12 @@ class Slider : public Control {
   void setValue(int value);
   int minimum() const;
   int maximum() const;
+  // The value is pulled into the new range before anyone is notified.
   void setRange(int minimum, int maximum);
   int smallChange = 1;
   int largeChange = 5;
+  // A tick mark every this many values.
+  int tickFrequency = 1;
   std::string toString() const override;
 
  private:
@@ -72,6 +80,9 @@ class TabPage : public Control {
  public:
   TabPage(Form& form, std::string name, std::string parent)
       : Control(form, std::move(name), ControlKind::TabPage, std::move(parent)) {}
+  // Inner margin on every side, in pixels.
+  int padding = 3;
+  std::string toString() const override;
 };
 
 // Its pages are the TabPage controls whose parent it is, in the order they were added.
@@ -79,8 +90,12 @@ class TabControl : public Control {
  public:
   TabControl(Form& form, std::string name, std::string parent)
       : Control(form, std::move(name), ControlKind::TabControl, std::move(parent)) {}
+  int pageCount() const;
   int selectedIndex() const;
+  // An index that names no page is ignored.
   void setSelectedIndex(int index);
+  // Tab headers highlight under the mouse.
+  bool hotTrack = false;
   std::string toString() const override;
 
  private:

@@ -1,0 +1,31 @@
+// Questions before trading and the host's execution and error reports.
+
+#include "core/frmMainForm.h"
+
+#include <thread>
+
+namespace ztm {
+
+bool frmMainForm::oneClickConfirmationBox(const std::string& text, const std::string& title) {
+  if (oneClickTrading_.load()) return true;
+  return platform_.dialogs.show({text, title, MessageButtons::YesNo, MessageIcon::Question,
+                                 windowHandle()}) != MessageAnswer::No;
+}
+
+void frmMainForm::showInfo(const std::string& text, const std::string& title, bool error) {
+  if (!(error ? infoError_.load() : infoRealization_.load())) return;
+  // Neither the host nor the panel waits for the user to read it.
+  std::thread([self = shared_from_this(), text, title] {
+    self->platform_.dialogs.show(
+        {text, title, MessageButtons::Ok, MessageIcon::Information, self->windowHandle()});
+  }).detach();
+}
+
+void frmMainForm::setNotificationSwitches(bool oneClickTrading, bool infoRealization,
+                                          bool infoError) {
+  oneClickTrading_.store(oneClickTrading);
+  infoRealization_.store(infoRealization);
+  infoError_.store(infoError);
+}
+
+}  // namespace ztm

@@ -1,0 +1,74 @@
+// Questions before trading and the host's reports.
+
+#include "support/HostFixture.h"
+
+#include <condition_variable>
+
+namespace ztm::testing {
+namespace {
+
+using Notifications = HostFixture;
+
+TEST_F(Notifications, OneClickTradingAsksNothingOtherwiseAYesNoQuestion) {
+  ASSERT_EQ(open(), 1);
+  auto p = panel();
+  EXPECT_TRUE(p->oneClickConfirmationBox("Do you?", "Title"));
+  EXPECT_TRUE(messages().empty());
+
+  p->setNotificationSwitches(false, true, true);
+  env().dialogs.answerWith([](const MessageRequest&) { return MessageAnswer::No; });
+  EXPECT_FALSE(p->oneClickConfirmationBox("Do you?", "Title"));
+  env().dialogs.answerWith(nullptr);
+  EXPECT_TRUE(p->oneClickConfirmationBox("Do you?", "Title"));
+  auto boxes = env().dialogs.take();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "Do you?");
+  EXPECT_EQ(boxes[0].title, "Title");
+  EXPECT_EQ(boxes[0].buttons, MessageButtons::YesNo);
+  EXPECT_EQ(boxes[0].icon, MessageIcon::Question);
+  close();
+}
+
+TEST_F(Notifications, ReportsAreShownOnlyWhenWantedAndNeverBlockTheHost) {
+  ASSERT_EQ(open(), 1);
+  const char16_t* s = symbol().c_str();
+  auto p = panel();
+  EXPECT_TRUE(getInfoRealization(s, 1));
+
+  p->setNotificationSwitches(true, true, false);
+  showInfo(s, 1, u"failed", u"Error", 1);
+  p->setNotificationSwitches(true, false, true);
+  EXPECT_FALSE(getInfoRealization(s, 1));
+  showInfo(s, 1, u"done", u"Execution", 0);
+  EXPECT_TRUE(messages().empty());
+
+  // Both boxes stay open at once while the host has long returned.
+  std::mutex mutex;
+  std::condition_variable released;
+  bool release = false;
+  env().dialogs.answerWith([&](const MessageRequest&) {
+    std::unique_lock lock(mutex);
+    released.wait(lock, [&] { return release; });
+    return MessageAnswer::Ok;
+  });
+  p->setNotificationSwitches(true, true, true);
+  showInfo(s, 1, u"Order 1 opened", u"Execution", 0);
+  showInfo(s, 1, u"Order 2 failed", u"Error", 1);
+  EXPECT_TRUE(env().dialogs.waitFor(2, 5s));
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+  }
+  released.notify_all();
+  auto boxes = env().dialogs.take();
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const auto& box : boxes) {
+    EXPECT_EQ(box.icon, MessageIcon::Information);
+    EXPECT_EQ(box.buttons, MessageButtons::Ok);
+  }
+  env().dialogs.answerWith(nullptr);
+  close();
+}
+
+}  // namespace
+}  // namespace ztm::testing

@@ -1,0 +1,119 @@
+#include "tools/ztm-host/SimulatedMarket.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ztm::hostsim {
+
+namespace {
+constexpr size_t kHistory = 400;
+bool isMarket(const SimOrder& order) { return order.type == 0 || order.type == 1; }
+}  // namespace
+
+SimulatedMarket::SimulatedMarket(double bid, double spread, double point, double pointValue,
+                                 double balance, unsigned seed)
+    : random_(seed), bid_(bid), spread_(spread), point_(point), pointValue_(pointValue),
+      balance_(balance) {
+  record();
+}
+
+void SimulatedMarket::step() {
+  std::normal_distribution<double> move(0.0, 3.0);
+  bid_ = std::max(point_, bid_ + std::round(move(random_)) * point_);
+  for (auto& order : orders_) {
+    const bool reached = (order.type == 2 && ask() <= order.openPrice) ||
+                         (order.type == 3 && bid_ >= order.openPrice) ||
+                         (order.type == 4 && ask() >= order.openPrice) ||
+                         (order.type == 5 && bid_ <= order.openPrice);
+    if (reached) order.type = order.type % 2;
+  }
+  std::vector<int> hit;
+  for (const auto& order : orders_) {
+    if (!isMarket(order)) continue;
+    const double exit = order.type == 0 ? bid_ : ask();
+    const bool stopped = order.stopLoss > 0 && (order.type == 0 ? exit <= order.stopLoss : exit >= order.stopLoss);
+    const bool taken = order.takeProfit > 0 && (order.type == 0 ? exit >= order.takeProfit : exit <= order.takeProfit);
+    if (stopped || taken) hit.push_back(order.ticket);
+  }
+  for (int ticket : hit) close(ticket, 100);
+  record();
+}
+
+void SimulatedMarket::record() {
+  history_.push_back(bid_);
+  if (history_.size() > kHistory) history_.erase(history_.begin());
+}
+
+int SimulatedMarket::profitPoints(const SimOrder& order) const {
+  if (!isMarket(order)) return 0;
+  const double exit = order.type == 0 ? bid_ : ask();
+  const double distance = order.type == 0 ? exit - order.openPrice : order.openPrice - exit;
+  return static_cast<int>(std::lround(distance / point_));
+}
+
+double SimulatedMarket::profit(const SimOrder& order) const {
+  return profitPoints(order) * pointValue_ * order.lot;
+}
+
+double SimulatedMarket::openProfit() const {
+  double sum = 0;
+  for (const auto& order : orders_) sum += profit(order);
+  return std::round(sum * 100) / 100;
+}
+
+int SimulatedMarket::openProfitPoints() const {
+  int sum = 0;
+  for (const auto& order : orders_) sum += profitPoints(order);
+  return sum;
+}
+
+double SimulatedMarket::openLots() const {
+  double sum = 0;
+  for (const auto& order : orders_) if (isMarket(order)) sum += order.lot;
+  return std::round(sum * 100) / 100;
+}
+
+int SimulatedMarket::openPositions() const {
+  return static_cast<int>(std::count_if(orders_.begin(), orders_.end(), isMarket));
+}
+
+double SimulatedMarket::equity() const { return balance_ + openProfit(); }
+
+int SimulatedMarket::open(int type, double lot, double price, double stopLoss, double takeProfit,
+                          std::string comment) {
+  SimOrder order{nextTicket_++, type, lot, price, stopLoss, takeProfit, std::move(comment)};
+  if (type == 0) order.openPrice = ask();
+  if (type == 1) order.openPrice = bid_;
+  orders_.push_back(order);
+  return order.ticket;
+}
+
+bool SimulatedMarket::close(int ticket, double percent) {
+  auto it = std::find_if(orders_.begin(), orders_.end(), [&](const SimOrder& o) { return o.ticket == ticket; });
+  if (it == orders_.end()) return false;
+  const double closedLot = percent >= 100 ? it->lot : std::round(it->lot * percent) / 100;
+  balance_ += profit(*it) * (closedLot / it->lot);
+  it->lot = std::round((it->lot - closedLot) * 100) / 100;
+  if (it->lot <= 0) orders_.erase(it);
+  return true;
+}
+
+bool SimulatedMarket::modify(int ticket, double stopLoss, double takeProfit, double openPrice) {
+  for (auto& order : orders_) {
+    if (order.ticket != ticket) continue;
+    order.stopLoss = stopLoss;
+    order.takeProfit = takeProfit;
+    if (!isMarket(order)) order.openPrice = openPrice;
+    return true;
+  }
+  return false;
+}
+
+int SimulatedMarket::closeWhere(bool (*filter)(const SimOrder&)) {
+  std::vector<int> tickets;
+  for (const auto& order : orders_) if (filter(order)) tickets.push_back(order.ticket);
+  for (int ticket : tickets) close(ticket, 100);
+  return static_cast<int>(tickets.size());
+}
+
+}  // namespace ztm::hostsim
