@@ -12,6 +12,7 @@
 #include "ui/controls/Form.h"
 #include "ui/controls/NumberBox.h"
 #include "ui/controls/SimpleControls.h"
+#include "ui/panel/PriceImage.h"
 
 #include <array>
 #include <deque>
@@ -143,6 +144,8 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void requestRefresh();
   // Applies the latest snapshot to the visible tab's figures; UI thread.
   void refresh();
+  // The Buy and Sell images of the selected page from the latest snapshot; UI thread.
+  void refreshPriceButtons();
   void showFailure(const std::string& text) const;
 
   const Platform platform_;
@@ -180,6 +183,7 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   std::atomic<bool> closing_{false};
   std::atomic<WindowHandle> windowHandle_{0};
   std::unique_ptr<PanelView> view_;
+  ui::AverageCharacterMeasurer fallbackMeasurer_;
   std::function<void()> closedNotifier_;
 };
 
