@@ -26,6 +26,8 @@ constexpr wchar_t kContainerClass[] = L"ZelvanTradeManagerContainer";
 constexpr UINT_PTR kPreviewSubclass = 0x5A17;
 // Extra height of a drop-down list's window below its selection field, at design size.
 constexpr int kDropDownHeight = 160;
+// Width of a number box's arrows at design size.
+constexpr int kArrowsWidth = 16;
 
 std::wstring wide(std::string_view text) {
   std::u16string utf16 = toUtf16(text);
@@ -338,7 +340,7 @@ void FormBinder::create(Bound& bound) {
     case ui::ControlKind::NumberBox:
       bound.window = make(WS_EX_CLIENTEDGE, WC_EDITW, ES_AUTOHSCROLL);
       bound.arrows = CreateWindowExW(
-          0, UPDOWN_CLASSW, L"", WS_CHILD | UDS_ALIGNRIGHT | UDS_NOTHOUSANDS, 0, 0, 0, 0, parent,
+          0, UPDOWN_CLASSW, L"", WS_CHILD | WS_CLIPSIBLINGS | UDS_NOTHOUSANDS, 0, 0, 0, 0, parent,
           reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstArrowsId + bound.index)), module,
           nullptr);
       // The arrows only report clicks; the value lives in the model.
@@ -530,7 +532,13 @@ void FormBinder::place(Bound& bound) {
   }
   MoveWindow(bound.window, area.left, area.top, width, height, TRUE);
   if (bound.arrows) {
-    SendMessageW(bound.arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(bound.window), 0);
+    // Inside the edit's border, over a margin the text keeps clear of, as a number box looks.
+    const int border = GetSystemMetrics(SM_CXEDGE);
+    const int arrowsWidth = scale_(kArrowsWidth);
+    SendMessageW(bound.window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                 MAKELONG(scale_(1), arrowsWidth + scale_(1)));
+    SetWindowPos(bound.arrows, HWND_TOP, area.left + width - border - arrowsWidth,
+                 area.top + border, arrowsWidth, height - 2 * border, SWP_NOACTIVATE);
   }
   if (model.kind() == ui::ControlKind::TabControl) showPages(bound);
 }
