@@ -266,4 +266,41 @@ TEST_F(PanelView, PriceButtonsShowTheirPictures) {
   EXPECT_TRUE(sawBlack);
 }
 
+// Keys the open menu's own loop reads: down `downs` times, then Enter.
+void queueMenuChoice(HWND window, int downs) {
+  for (int i = 0; i < downs; ++i) PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST_F(PanelView, RightClicksOpenTheMenuOfWhatWasClicked) {
+  std::vector<std::string> chosen;
+  for (const auto& control : form->controls()) {
+    if (auto* item = dynamic_cast<ui::MenuItem*>(control.get())) {
+      item->clicked.connect([&chosen, item] { chosen.push_back(item->name()); });
+    }
+  }
+  auto rightClick = [this](HWND clicked) {
+    RECT rect;
+    GetWindowRect(clicked, &rect);
+    SendMessageW(clicked, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(clicked),
+                 MAKELPARAM(rect.left + 5, rect.top + 5));
+    drainMessages();
+  };
+  queueMenuChoice(window->handle(), 2);
+  rightClick(window->binder()->handleOf("tp2"));
+  queueMenuChoice(window->handle(), 1);
+  rightClick(handle("cbSL"));  // no menu of its own: its page's
+  queueMenuChoice(window->handle(), 5);
+  rightClick(window->handle());
+  choosePage(1);
+  queueMenuChoice(window->handle(), 4);
+  rightClick(window->binder()->handleOf("tp1"));  // none of its own: the tab control's
+  queueMenuChoice(window->handle(), 3);
+  SendMessageW(handle("btnTools"), BM_CLICK, 0, 0);
+  drainMessages();
+  EXPECT_EQ(chosen, (std::vector<std::string>{
+                        "tsmiShowPending", "tsmiShowPreview", "showTesterSpeedcmsMain",
+                        "showRiskToolStripMenuItem", "presetsToolStripMenuItem"}));
+}
+
 }  // namespace
