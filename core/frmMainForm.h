@@ -6,12 +6,15 @@
 #include "core/NumberFormat.h"
 #include "core/Order.h"
 #include "core/OrderAction.h"
+#include "core/OrderInputs.h"
 #include "core/PanelView.h"
 #include "platform/Platform.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Form.h"
 #include "ui/controls/NumberBox.h"
 #include "ui/controls/SimpleControls.h"
+#include "ui/panel/InputModes.h"
+#include "ui/panel/PanelRows.h"
 #include "ui/panel/PriceImage.h"
 
 #include <array>
@@ -22,6 +25,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ztm {
 
@@ -113,6 +118,14 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void requestClosePendingBuy();
   // Recomputes the visible tab's lots from the risk inputs.
   void calculateLotFromRisk(double bid, double ask, double equity);
+  // Requests still asking or about to write their slot.
+  int runningRequests() const { return runningRequests_.load(); }
+
+  // The view's click on a show/hide menu item; false for an item that toggles no row.
+  bool toggleRow(std::string_view menuItem);
+  // The frame the view's window really has around the Form's client area, in design pixels;
+  // UI thread, once the window exists.
+  void setFrameSize(int width, int height);
 
   // Body of the UI thread: shows the window and runs its loop until the window has closed.
   void showMyForm(UiLoop& loop);
@@ -139,6 +152,9 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   size_t orderCount() const;
   WindowHandle windowHandle() const { return windowHandle_.load(); }
   const NumberFormat& userNumbers() const { return userNumbers_; }
+  // The rows and the layout pass; the unit, lot-mode and check-box rules.
+  ui::PanelRows& rows() { return *rows_; }
+  const ui::InputModes& inputModes() const { return *inputModes_; }
 
  private:
   void requestRefresh();
@@ -147,6 +163,25 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // The Buy and Sell images of the selected page from the latest snapshot; UI thread.
   void refreshPriceButtons();
   void showFailure(const std::string& text) const;
+  // Construction: the input rules and lot triggers (step 5), the rows laid out (step 6).
+  void connectInputRules();
+  void buildRows();
+
+  // Order parameters. The callers hold the form's lock so the tab and the values agree.
+  PanelSide sideForBuySell(int buySell) const;
+  PanelSide sideForOrderType(int orderType) const;
+  const OrderInputs& inputs(PanelSide side) const;
+  // A warning owned by the panel; blocks the calling thread until dismissed.
+  void showWarning(const std::string& text, const std::string& title) const;
+
+  // Lot sizing.
+  void connectLotTriggers();
+  void calculateSideLot(const OrderInputs& side, double bid, double ask, double equity);
+
+  // Requests: ask on a worker thread, then write each (slot, value).
+  void requestTrade(bool sell);
+  void requestClose(const char* text, const char* title, int slot, const char* origin);
+  void startRequest(std::string text, std::string title, std::vector<std::pair<int, int>> slots);
 
   const Platform platform_;
   PanelViewFactory& views_;
@@ -159,6 +194,14 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   std::unique_ptr<ui::Form> form_;
   ui::TabControl* tcMain_ = nullptr;
   ui::Slider* tbSpeed_ = nullptr;
+  // After form_, so that they let go of its controls before it goes.
+  std::unique_ptr<ui::PanelRows> rows_;
+  std::unique_ptr<ui::InputModes> inputModes_;
+
+  std::array<OrderInputs, 3> orderInputs_{};
+  bool orderInputsFound_ = false;
+  std::atomic<bool> calculatingLots_{false};
+  std::atomic<int> runningRequests_{0};
 
   std::array<std::atomic<int>, kSlotCount> buttonAction_{};
   std::atomic<int> testerTickCounter_{0};

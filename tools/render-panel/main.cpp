@@ -7,6 +7,7 @@
 #include "ui/controls/SimpleControls.h"
 #include "ui/panel/PanelForm.h"
 #include "ui/panel/PanelMenus.h"
+#include "ui/panel/PanelRows.h"
 #include "ui/panel/PriceImage.h"
 #include "ui/panel/win32/PanelWindow.h"
 
@@ -85,8 +86,6 @@ void fillIn(ui::Form& form) {
     form.get<ui::NumberBox>(name).setValue(400);
   }
   form.get<ui::NumberBox>("nudRisk").setValue(1);
-  form.get<ui::CheckBox>("cbSL").setChecked(true);
-  form.get<ui::CheckBox>("cbTP").setChecked(true);
   form.get<ui::Label>("lblSumPL").setText("-12.40 (-124)");
   form.get<ui::Label>("lblSumPL").setForeColor(ui::colors::red);
   form.get<ui::Label>("lblSumLots").setText("0.30 (2)");
@@ -102,9 +101,18 @@ int wmain(int argc, wchar_t** argv) {
   ui::connectPanelMenus(*form);
   form->setText("EURUSD - 1234");
   fillIn(*form);
+  // The rows as a panel in the strategy tester lays them out, so the speed row shows too.
+  ui::PanelRows rows(*form, true, [](const std::string& text) {
+    std::fprintf(stderr, "render-panel: %s\n", text.c_str());
+  });
+  rows.loadPanelSettings();
+  rows.windowRedraw();
+  rows.followPageChanges();
 
   const win32::Scale scale = argc > 2 ? win32::Scale{_wtof(argv[2])} : win32::Scale{1.0};
   win32::PanelFormWindow window(*form, scale);
+  auto [frameWidth, frameHeight] = window.designFrame();
+  rows.setFrameSize({frameWidth, frameHeight});
   SetWindowPos(window.handle(), nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   ShowWindow(window.handle(), SW_SHOWNORMAL);
 
@@ -115,7 +123,14 @@ int wmain(int argc, wchar_t** argv) {
     const wchar_t* name;
   };
   int failures = 0;
-  for (Shot shot : {Shot{0, L"panel-default.bmp"}, Shot{1, L"panel-both-sides.bmp"}}) {
+  for (Shot shot : {Shot{0, L"panel-default.bmp"}, Shot{1, L"panel-both-sides.bmp"},
+                    Shot{0, L"panel-default-all-rows.bmp"}, Shot{1, L"panel-both-sides-all-rows.bmp"}}) {
+    if (shot.name == std::wstring(L"panel-default-all-rows.bmp")) {
+      for (const ui::DisplayPanel& row : std::vector<ui::DisplayPanel>(rows.panelSettings())) {
+        rows.setRowShown(row.tabNumber, row.name, true);
+      }
+      rows.windowRedraw();
+    }
     form->get<ui::TabControl>("tcMain").setSelectedIndex(shot.page);
     ui::refreshPriceButtons(*form, bid, ask, 5, numbers, window.measurer());
     pumpMessages();

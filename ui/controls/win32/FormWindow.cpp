@@ -3,6 +3,7 @@
 #include "core/Utf.h"
 #include "platform/win32/Win32Platform.h"
 
+#include <cmath>
 #include <mutex>
 
 namespace ztm::win32 {
@@ -57,6 +58,15 @@ FormWindow::FormWindow(ui::Form& form, Scale scale, MessageHook hook, HWND owner
 FormWindow::~FormWindow() {
   if (window_) DestroyWindow(window_);
   binder_.reset();
+}
+
+std::pair<int, int> FormWindow::designFrame() const {
+  RECT outer = {}, client = {};
+  GetWindowRect(window_, &outer);
+  GetClientRect(window_, &client);
+  const double factor = scale_.factor > 0 ? scale_.factor : 1.0;
+  return {static_cast<int>(std::lround((outer.right - outer.left - client.right) / factor)),
+          static_cast<int>(std::lround((outer.bottom - outer.top - client.bottom) / factor))};
 }
 
 LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace ztm::win32 {
 
@@ -23,6 +24,8 @@ class FormWindow {
   ~FormWindow();
 
   HWND handle() const { return window_; }
+  // Width and height the frame and title bar add to the client area, in design pixels.
+  std::pair<int, int> designFrame() const;
   // Null before the window exists and after it has gone.
   FormBinder* binder() const { return binder_.get(); }
 

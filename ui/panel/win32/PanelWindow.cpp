@@ -42,7 +42,11 @@ bool PanelFormWindow::hook(UINT message, WPARAM, LPARAM, LRESULT& result) {
 
 PanelWindow::PanelWindow(frmMainForm& panel, UiLoop& loop)
     : window_(panel.form(), screenScale(), [&panel] { panel.closingStep(); },
-              [&loop] { loop.quit(); }) {}
+              [&loop] { loop.quit(); }) {
+  // The layout pass sizes the window by its outer size; this frame is what Windows really adds.
+  auto [width, height] = window_.designFrame();
+  panel.setFrameSize(width, height);
+}
 
 void PanelWindow::show(const std::string& title) {
   std::u16string text = toUtf16(title);

@@ -24,6 +24,7 @@ class PanelFormWindow {
 
   HWND handle() const { return window_.handle(); }
   FormBinder* binder() const { return window_.binder(); }
+  std::pair<int, int> designFrame() const { return window_.designFrame(); }
   GdiTextMeasurer& measurer() { return measurer_; }
 
  private:
