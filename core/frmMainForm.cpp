@@ -4,6 +4,7 @@
 #include "core/PanelFigures.h"
 #include "core/TesterPacing.h"
 #include "ui/panel/PanelForm.h"
+#include "ui/panel/PanelMenus.h"
 
 #include <future>
 #include <stdexcept>
@@ -28,8 +29,20 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
   try {
     userNumbers_ = platform_.culture.numberFormat();
     form_ = ui::buildPanelForm();
+    ui::connectPanelMenus(*form_);
     tcMain_ = &form_->get<ui::TabControl>("tcMain");
     tbSpeed_ = &form_->get<ui::Slider>("tbSpeed");
+    tcMain_->subscribe([this](ui::Control&, ui::Property property) {
+      if (property != ui::Property::SelectedIndex) return;
+      auto loop = this->loop();
+      if (loop && !loop->isLoopThread()) {
+        loop->post([self = weak_from_this()] {
+          if (auto panel = self.lock()) panel->refreshPriceButtons();
+        });
+      } else {
+        refreshPriceButtons();
+      }
+    });
     arguments_ = arguments;
     {
       std::lock_guard guard(feedMutex_);
@@ -106,11 +119,20 @@ void frmMainForm::refresh() {
     profit.setText(profitText(snapshot.sumPLinCurrency, snapshot.sumPLinPoints, userNumbers_));
     profit.setForeColor(profitColor(snapshot.sumPLinCurrency));
     lots.setText(lotsText(snapshot.sumLot, snapshot.positionsNumber, userNumbers_));
+    refreshPriceButtons();
   } catch (const WindowServiceError&) {
     // The window is going away or the desktop is locked: the next tick tries again.
   } catch (...) {
     showFailure(describeFailure(std::current_exception(), "setData"));
   }
+}
+
+void frmMainForm::refreshPriceButtons() {
+  if (!form_) return;
+  const FeedData snapshot = feed();
+  ui::TextMeasurer* measurer = view_ ? view_->textMeasurer() : nullptr;
+  ui::refreshPriceButtons(*form_, snapshot.bid, snapshot.ask, arguments_.digits, userNumbers_,
+                          measurer ? *measurer : fallbackMeasurer_);
 }
 
 int frmMainForm::getButtonActionValue(int slot) const {

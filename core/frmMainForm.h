@@ -20,6 +20,7 @@
 #include "ui/controls/SimpleControls.h"
 #include "ui/panel/InputModes.h"
 #include "ui/panel/PanelRows.h"
+#include "ui/panel/PriceImage.h"
 
 #include <array>
 #include <deque>
@@ -146,6 +147,9 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
 
   // The view's click on a show/hide menu item; false for an item that toggles no row.
   bool toggleRow(std::string_view menuItem);
+  // The frame the view's window really has around the Form's client area, in design pixels;
+  // UI thread, once the window exists.
+  void setFrameSize(int width, int height);
 
   // Body of the UI thread: shows the window and runs its loop until the window has closed.
   void showMyForm(UiLoop& loop);
@@ -180,6 +184,8 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void requestRefresh();
   // Applies the latest snapshot to the visible tab's figures; UI thread.
   void refresh();
+  // The Buy and Sell images of the selected page from the latest snapshot; UI thread.
+  void refreshPriceButtons();
   void showFailure(const std::string& text) const;
   // Construction: the input rules and lot triggers (step 5), the rows laid out (step 6).
   void connectInputRules();
@@ -248,6 +254,7 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   std::atomic<bool> closing_{false};
   std::atomic<WindowHandle> windowHandle_{0};
   std::unique_ptr<PanelView> view_;
+  ui::AverageCharacterMeasurer fallbackMeasurer_;
   std::function<void()> closedNotifier_;
 };
 
