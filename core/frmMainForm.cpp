@@ -3,6 +3,7 @@
 #include "core/Failure.h"
 #include "core/PanelFigures.h"
 #include "core/TesterPacing.h"
+#include "ui/ordertable/OrderTableModel.h"
 #include "ui/panel/PanelForm.h"
 #include "ui/panel/PanelMenus.h"
 
@@ -199,8 +200,17 @@ void frmMainForm::closingStep() {
   if (closing_.exchange(true)) return;
   if (closedNotifier_) closedNotifier_();
   platform_.clock.sleepFor(kClosingPause);
-  std::lock_guard guard(ordersMutex_);
-  lOrders_.clear();
+  {
+    std::lock_guard guard(ordersMutex_);
+    lOrders_.clear();
+    ordersByTicket_.clear();
+  }
+  orderTableExists_.store(false);
+  frmOrder_.reset();
+  // Passes recorded meanwhile have nothing left to mirror into.
+  std::lock_guard guard(syncMutex_);
+  openPass_.clear();
+  readyPasses_.clear();
 }
 
 size_t frmMainForm::orderCount() const {

@@ -81,6 +81,24 @@ void ZTM_STDCALL setData(HostText instrument, int magic, double bid, double ask,
   });
 }
 
+void ZTM_STDCALL startSynchronize(HostText instrument, int magic) {
+  exportFrame(instrument, magic, "startSynchronize", prefix::none,
+              [](frmMainForm& panel) { panel.startSynchronize(); });
+}
+
+void ZTM_STDCALL actualizeOrder(HostText instrument, int magic, int ticket, int type, double lot,
+                                double openPrice, double stopLoss, double takeProfit,
+                                double profit, int profitPips) {
+  exportFrame(instrument, magic, "actualizeOrder", prefix::actualize, [=](frmMainForm& panel) {
+    panel.actualizeOrder(ticket, type, lot, openPrice, stopLoss, takeProfit, profit, profitPips);
+  });
+}
+
+void ZTM_STDCALL endSynchronize(HostText instrument, int magic) {
+  exportFrame(instrument, magic, "endSynchronize", prefix::none,
+              [](frmMainForm& panel) { panel.endSynchronize(); });
+}
+
 int ZTM_STDCALL getButtonActionValue(HostText instrument, int magic, int slot) {
   return exportFrame(instrument, magic, "getButtonActionValue", prefix::problem, 0,
                      [slot](frmMainForm& panel) { return panel.getButtonActionValue(slot); });
