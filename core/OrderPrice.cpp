@@ -2,6 +2,9 @@
 
 #include "core/frmMainForm.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace ztm {
 
 double frmMainForm::price(OrderType type) const {
@@ -18,7 +21,8 @@ double frmMainForm::price(OrderType type) const {
     case OrderType::BuyStop:
       return snapshot.ask;
   }
-  return snapshot.bid;
+  throw std::invalid_argument("order type " + std::to_string(static_cast<int>(type)) +
+                              " is not one of 0 to 5");
 }
 
 }  // namespace ztm
