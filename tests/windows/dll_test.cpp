@@ -31,23 +31,28 @@ LoadedLibrary& library() {
   return dll;
 }
 
+struct WindowSearch {
+  std::wstring title;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK matchOwnWindow(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<WindowSearch*>(data);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  if (process == GetCurrentProcessId() && search->title == text && IsWindowVisible(window)) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // A top-level window of this process with exactly this title.
 HWND findOwnWindow(const std::wstring& title) {
-  struct Search { std::wstring title; HWND found = nullptr; } search{title};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        wchar_t text[256] = {};
-        GetWindowTextW(window, text, 256);
-        if (process == GetCurrentProcessId() && s->title == text && IsWindowVisible(window)) {
-          s->found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  WindowSearch search{title};
+  EnumWindows(matchOwnWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
