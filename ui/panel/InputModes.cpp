@@ -53,8 +53,8 @@ constexpr CheckRule kCheckRules[] = {
 
 // Inputs whose every edit recomputes the lot. The pending inputs of "Both sides" are not among
 // them: the next tick does it.
-constexpr std::string_view kLotInputs[] = {"nudRisk",     "nudSL",     "nudPending", "nudRiskSell",
-                                           "nudSLSell",   "nudRiskBuy", "nudSLBuy"};
+constexpr std::string_view kLotInputs[] = {"nudRisk",   "nudSL",      "nudPending", "nudRiskSell",
+                                           "nudSLSell", "nudRiskBuy", "nudSLBuy"};
 
 const CheckRule* checkRuleOf(std::string_view box) {
   for (const CheckRule& rule : kCheckRules) {
@@ -67,8 +67,11 @@ const CheckRule* checkRuleOf(std::string_view box) {
 // conversions that need it leave their input alone.
 struct Quote {
   explicit Quote(const MarketFigures& f)
-      : point(units::exact(f.point)), bid(units::exact(f.bid)), ask(units::exact(f.ask)),
-        equity(units::exact(f.equity)), moneyPerPoint(units::moneyPerPoint(f.pointValue, f.factor)),
+      : point(units::exact(f.point)),
+        bid(units::exact(f.bid)),
+        ask(units::exact(f.ask)),
+        equity(units::exact(f.equity)),
+        moneyPerPoint(units::moneyPerPoint(f.pointValue, f.factor)),
         digits(f.digits) {}
   std::optional<Decimal> point, bid, ask, equity, moneyPerPoint;
   int digits;
@@ -114,8 +117,9 @@ void showPrice(NumberBox& box, const Quote& q) {
 // The entries go to the end of the list, so "Cash" is index 2 whenever present.
 void appendMissing(ComboBox& list, std::initializer_list<std::string_view> entries) {
   for (std::string_view entry : entries) {
-    if (list.indexOf(entry) < 0) list.insertItem(static_cast<int>(list.items().size()),
-                                                 std::string(entry));
+    if (list.indexOf(entry) < 0) {
+      list.insertItem(static_cast<int>(list.items().size()), std::string(entry));
+    }
   }
 }
 
