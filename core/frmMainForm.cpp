@@ -35,6 +35,10 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
       std::lock_guard guard(feedMutex_);
       fd_.SetData(arguments.bid, arguments.ask, arguments.equity);
     }
+    for (PanelSide side : {PanelSide::Default, PanelSide::Sell, PanelSide::Buy})
+      orderInputs_[static_cast<size_t>(side)] = OrderInputs::find(*form_, side);
+    orderInputsFound_ = true;
+    connectLotTriggers();
     connectInputRules();
     buildRows();
     step = 2;
@@ -89,6 +93,7 @@ void frmMainForm::refresh() {
   refreshPending_.store(false);
   if (!form_) return;
   const FeedData snapshot = feed();
+  calculateLotFromRisk(snapshot.bid, snapshot.ask, snapshot.equity);
   try {
     form_->get<ui::Label>("lblLastTick").setText(snapshot.time);
     const bool bothSides = tcMain_->selectedIndex() == 1;
@@ -181,6 +186,10 @@ size_t frmMainForm::orderCount() const {
 
 void frmMainForm::showFailure(const std::string& text) const {
   platform_.dialogs.show({text, "", MessageButtons::Ok, MessageIcon::None, 0});
+}
+
+void frmMainForm::showWarning(const std::string& text, const std::string& title) const {
+  platform_.dialogs.show({text, title, MessageButtons::Ok, MessageIcon::Warning, windowHandle()});
 }
 
 }  // namespace ztm

@@ -6,6 +6,7 @@
 #include "core/NumberFormat.h"
 #include "core/Order.h"
 #include "core/OrderAction.h"
+#include "core/OrderInputs.h"
 #include "core/PanelView.h"
 #include "platform/Platform.h"
 #include "ui/controls/ComboBox.h"
@@ -23,6 +24,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ztm {
 
@@ -114,6 +117,8 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void requestClosePendingBuy();
   // Recomputes the visible tab's lots from the risk inputs.
   void calculateLotFromRisk(double bid, double ask, double equity);
+  // Requests still asking or about to write their slot.
+  int runningRequests() const { return runningRequests_.load(); }
 
   // The view's click on a show/hide menu item; false for an item that toggles no row.
   bool toggleRow(std::string_view menuItem);
@@ -156,6 +161,22 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void connectInputRules();
   void buildRows();
 
+  // Order parameters. The callers hold the form's lock so the tab and the values agree.
+  PanelSide sideForBuySell(int buySell) const;
+  PanelSide sideForOrderType(int orderType) const;
+  const OrderInputs& inputs(PanelSide side) const;
+  // A warning owned by the panel; blocks the calling thread until dismissed.
+  void showWarning(const std::string& text, const std::string& title) const;
+
+  // Lot sizing.
+  void connectLotTriggers();
+  void calculateSideLot(const OrderInputs& side, double bid, double ask, double equity);
+
+  // Requests: ask on a worker thread, then write each (slot, value).
+  void requestTrade(bool sell);
+  void requestClose(const char* text, const char* title, int slot, const char* origin);
+  void startRequest(std::string text, std::string title, std::vector<std::pair<int, int>> slots);
+
   const Platform platform_;
   PanelViewFactory& views_;
   PanelArguments arguments_;
@@ -170,6 +191,11 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // After form_, so that they let go of its controls before it goes.
   std::unique_ptr<ui::PanelRows> rows_;
   std::unique_ptr<ui::InputModes> inputModes_;
+
+  std::array<OrderInputs, 3> orderInputs_{};
+  bool orderInputsFound_ = false;
+  std::atomic<bool> calculatingLots_{false};
+  std::atomic<int> runningRequests_{0};
 
   std::array<std::atomic<int>, kSlotCount> buttonAction_{};
   std::atomic<int> testerTickCounter_{0};

@@ -91,6 +91,69 @@ void ZTM_STDCALL setButtonActionValue(HostText instrument, int magic, int slot, 
               [=](frmMainForm& panel) { panel.setButtonActionValue(slot, value); });
 }
 
+double ZTM_STDCALL checkPending(HostText instrument, int magic, int buySell) {
+  return exportFrame(instrument, magic, "checkPending", prefix::problem, 0.0,
+                     [=](frmMainForm& panel) { return panel.checkPending(buySell); });
+}
+
+int ZTM_STDCALL checkPriceType(HostText instrument, int magic, int type) {
+  return exportFrame(instrument, magic, "checkPriceType", prefix::problem, -1,
+                     [=](frmMainForm& panel) { return panel.checkPriceType(type); });
+}
+
+double ZTM_STDCALL getSL(HostText instrument, int magic, int buySell) {
+  return exportFrame(instrument, magic, "getSL", prefix::problem, 0.0,
+                     [=](frmMainForm& panel) { return panel.getSL(buySell); });
+}
+
+double ZTM_STDCALL getTP(HostText instrument, int magic, int buySell) {
+  return exportFrame(instrument, magic, "getTP", prefix::problem, 0.0,
+                     [=](frmMainForm& panel) { return panel.getTP(buySell); });
+}
+
+int ZTM_STDCALL getSLMode(HostText instrument, int magic) {
+  return exportFrame(instrument, magic, "getSLMode", prefix::riskType, 0,
+                     [](frmMainForm& panel) { return panel.getSLMode(); });
+}
+
+int ZTM_STDCALL getTPMode(HostText instrument, int magic) {
+  return exportFrame(instrument, magic, "getTPMode", prefix::riskType, 0,
+                     [](frmMainForm& panel) { return panel.getTPMode(); });
+}
+
+int ZTM_STDCALL getSlippage(HostText instrument, int magic, int buySell) {
+  return exportFrame(instrument, magic, "getSlippage", prefix::problem, 0,
+                     [=](frmMainForm& panel) { return panel.getSlippage(buySell); });
+}
+
+int ZTM_STDCALL getMaxSpread(HostText instrument, int magic, int buySell) {
+  return exportFrame(instrument, magic, "getMaxSpread", prefix::problem, 0,
+                     [=](frmMainForm& panel) { return panel.getMaxSpread(buySell); });
+}
+
+HostResultText ZTM_STDCALL getComment(HostText instrument, int magic, int buySell) {
+  return textExport(instrument, magic, "getComment", prefix::problem,
+                    [=](frmMainForm& panel) { return panel.getComment(buySell); });
+}
+
+double ZTM_STDCALL getLotSize(HostText instrument, int magic, int SLinPoint, double AccEquity,
+                              double pv, int buySell) {
+  return exportFrame(instrument, magic, "getLotSize", prefix::problem, 0.0,
+                     [=](frmMainForm& panel) {
+                       return panel.getLotSize(SLinPoint, AccEquity, pv, buySell);
+                     });
+}
+
+int ZTM_STDCALL getLotMode(HostText instrument, int magic, int orderType) {
+  return exportFrame(instrument, magic, "getLotMode", prefix::riskType, -1,
+                     [=](frmMainForm& panel) { return panel.getLotMode(orderType); });
+}
+
+double ZTM_STDCALL getRisk(HostText instrument, int magic, int orderType) {
+  return exportFrame(instrument, magic, "getRisk", prefix::riskType, 0.0,
+                     [=](frmMainForm& panel) { return panel.getRisk(orderType); });
+}
+
 HostResultText ZTM_STDCALL getAction(HostText instrument, int magic) {
   return textExport(instrument, magic, "getAction", prefix::problem,
                     [](frmMainForm& panel) { return panel.getAction(); });

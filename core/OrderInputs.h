@@ -1,0 +1,40 @@
+#pragma once
+// The order-parameter inputs of one side of the panel, found once by Name.
+
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/Form.h"
+#include "ui/controls/NumberBox.h"
+#include "ui/controls/SimpleControls.h"
+
+namespace ztm {
+
+// "Default" is the whole Default tab; Sell and Buy are the two columns of "Both sides".
+enum class PanelSide { Default = 0, Sell = 1, Buy = 2 };
+
+// The unit lists of "Both sides" are shared, so the Sell and Buy sides point at the same ones.
+struct OrderInputs {
+  ui::CheckBox* preview = nullptr;
+  ui::CheckBox* pendingSwitch = nullptr;
+  ui::NumberBox* pending = nullptr;
+  ui::ComboBox* pendingUnit = nullptr;
+  ui::NumberBox* lot = nullptr;
+  ui::ComboBox* lotMode = nullptr;
+  ui::NumberBox* risk = nullptr;
+  ui::CheckBox* slSwitch = nullptr;
+  ui::NumberBox* sl = nullptr;
+  ui::ComboBox* slUnit = nullptr;
+  ui::CheckBox* tpSwitch = nullptr;
+  ui::NumberBox* tp = nullptr;
+  ui::ComboBox* tpUnit = nullptr;
+  ui::CheckBox* slippageSwitch = nullptr;
+  ui::NumberBox* slippage = nullptr;
+  ui::CheckBox* maxSpreadSwitch = nullptr;
+  ui::NumberBox* maxSpread = nullptr;
+  ui::CheckBox* commentSwitch = nullptr;
+  ui::TextBox* comment = nullptr;
+
+  // Throws when the form lacks one of them.
+  static OrderInputs find(const ui::Form& form, PanelSide side);
+};
+
+}  // namespace ztm

@@ -1,0 +1,117 @@
+// The trade and close buttons: a question on a worker thread, then a button-action slot.
+
+#include "core/Failure.h"
+#include "core/frmMainForm.h"
+
+#include <thread>
+
+namespace ztm {
+
+void frmMainForm::requestSell() { requestTrade(true); }
+
+void frmMainForm::requestBuy() { requestTrade(false); }
+
+// The question shows the inputs as they were at the click, whatever the user does while it is
+// open.
+void frmMainForm::requestTrade(bool sell) {
+  try {
+    const int buySell = sell ? 0 : 1;
+    std::string text;
+    int value = 1;
+    {
+      auto guard = form().lockState();
+      const OrderInputs& in = inputs(sideForBuySell(buySell));
+      const bool preview = in.preview->checked();
+      const bool pending = checkPending(buySell) != 0;
+      text = "Do you want to open (" + formatGeneral(in.lot->value().toDouble(), userNumbers_) +
+             (sell ? " lots) SELL " : " lots) BUY ") +
+             (pending ? "pending order" : "order at market") +
+             (preview ? " in preview mode" : "") + "?";
+      value = preview ? -1 : 1;
+    }
+    startRequest(std::move(text), sell ? "Open sell order" : "Open buy order",
+                 {{buySell, value}});
+  } catch (...) {
+    showFailure(describeFailure(std::current_exception(), sell ? "requestSell" : "requestBuy"));
+  }
+}
+
+void frmMainForm::requestOpenBoth() {
+  try {
+    std::string text;
+    int sellValue = 1, buyValue = 1;
+    {
+      auto guard = form().lockState();
+      const OrderInputs& sell = inputs(PanelSide::Sell);
+      const OrderInputs& buy = inputs(PanelSide::Buy);
+      text = "Do you want to open BUY and SELL orders?\nSell position: Lot = " +
+             formatDecimal(sell.lot->value(), userNumbers_) +
+             "\nBuy position: Lot = " + formatDecimal(buy.lot->value(), userNumbers_);
+      sellValue = sell.preview->checked() ? -1 : 1;
+      buyValue = buy.preview->checked() ? -1 : 1;
+    }
+    startRequest(std::move(text), "Open buy and sell orders", {{0, sellValue}, {1, buyValue}});
+  } catch (...) {
+    showFailure(describeFailure(std::current_exception(), "requestOpenBoth"));
+  }
+}
+
+void frmMainForm::requestCloseAll() {
+  requestClose("Do you want to CLOSE ALL orders?", "Close all orders", 2, "requestCloseAll");
+}
+
+void frmMainForm::requestCloseSell() {
+  requestClose("Do you want to CLOSE ALL SELL orders?", "Close sell orders", 3,
+               "requestCloseSell");
+}
+
+void frmMainForm::requestCloseBuy() {
+  requestClose("Do you want to CLOSE ALL BUY orders?", "Close buy orders", 4, "requestCloseBuy");
+}
+
+void frmMainForm::requestClosePendingSell() {
+  requestClose("Do you want to CLOSE ALL PENDING SELL orders?", "Close pending sell orders", 5,
+               "requestClosePendingSell");
+}
+
+void frmMainForm::requestClosePendingBuy() {
+  requestClose("Do you want to CLOSE ALL PENDING BUY orders?", "Close pending buy orders", 6,
+               "requestClosePendingBuy");
+}
+
+void frmMainForm::requestClose(const char* text, const char* title, int slot,
+                               const char* origin) {
+  try {
+    startRequest(text, title, {{slot, 1}});
+  } catch (...) {
+    showFailure(describeFailure(std::current_exception(), origin));
+  }
+}
+
+// Neither the panel nor the host waits for the user; several questions may be open at once.
+void frmMainForm::startRequest(std::string text, std::string title,
+                               std::vector<std::pair<int, int>> slots) {
+  runningRequests_.fetch_add(1);
+  try {
+    std::thread([self = shared_from_this(), text = std::move(text), title = std::move(title),
+                 slots = std::move(slots)] {
+      try {
+        if (self->oneClickConfirmationBox(text, title)) {
+          for (const auto& [slot, value] : slots) self->buttonAction_[slot].store(value);
+        }
+      } catch (...) {
+        try {
+          self->showFailure(describeFailure(std::current_exception(), title));
+        } catch (...) {
+          // A worker must not end the process; nothing is left to tell the user with.
+        }
+      }
+      self->runningRequests_.fetch_sub(1);
+    }).detach();
+  } catch (...) {
+    runningRequests_.fetch_sub(1);
+    throw;
+  }
+}
+
+}  // namespace ztm

@@ -1,0 +1,156 @@
+// The real library as the terminal meets it: LoadLibrary, every export by name with its exact
+// signature, strings freed with CoTaskMemFree, message boxes answered by a watcher.
+
+#include "support/DialogWatcher.h"
+#include "tools/ztm-host/LoadedLibrary.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+
+using namespace std::chrono_literals;
+using ztm::hostsim::LoadedLibrary;
+using ztm::hostsim::takeResult;
+using ztm::testing::DialogWatcher;
+
+namespace {
+
+std::wstring besideThisProgram(const wchar_t* name) {
+  wchar_t path[MAX_PATH];
+  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path, length);
+  return folder.substr(0, folder.find_last_of(L"\\/") + 1) + name;
+}
+
+LoadedLibrary& library() {
+  static LoadedLibrary dll(besideThisProgram(L"ZelvanTradeManager.dll"));
+  return dll;
+}
+
+// A top-level window of this process with exactly this title.
+HWND findOwnWindow(const std::wstring& title) {
+  struct Search { std::wstring title; HWND found = nullptr; } search{title};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        wchar_t text[256] = {};
+        GetWindowTextW(window, text, 256);
+        if (process == GetCurrentProcessId() && s->title == text && IsWindowVisible(window)) {
+          s->found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool eventually(const std::function<bool()>& predicate) {
+  auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!predicate()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+int open(const char16_t* symbol, int magic) {
+  return library().initialize(symbol, magic, 5, 0.00001, 0.01, 100.0, 0, 1.0, 0, u"", 1.1, 1.1002,
+                              1000.0);
+}
+
+class Dll : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(library().loaded()) << "ZelvanTradeManager.dll did not load";
+    ASSERT_TRUE(library().missing().empty()) << library().missing().front();
+  }
+  DialogWatcher watcher;
+};
+
+TEST_F(Dll, EveryExportAnswersItsDefaultForAKeyNeverOpened) {
+  auto& d = library();
+  const char16_t* s = u"NEVER";
+  const int m = 1;
+  EXPECT_EQ(d.checkClose(s, m), 0);
+  EXPECT_EQ(d.testerSpeed(s, m), 1);
+  d.closeWindow(s, m);
+  d.setData(s, m, 1, 2, u"t", 0, 0, 0, 0, 0, 0);
+  d.startSynchronize(s, m);
+  d.actualizeOrder(s, m, 1, 0, 0.1, 1, 0, 0, 0, 0);
+  d.endSynchronize(s, m);
+  EXPECT_EQ(takeResult(d.getAction(s, m)), "");
+  d.deleteAction(s, m);
+  EXPECT_EQ(d.getButtonActionValue(s, m, 0), 0);
+  d.setButtonActionValue(s, m, 0, 1);
+  EXPECT_EQ(d.checkPending(s, m, 0), 0.0);
+  EXPECT_EQ(d.checkPriceType(s, m, 0), -1);
+  EXPECT_EQ(d.getSL(s, m, 0), 0.0);
+  EXPECT_EQ(d.getTP(s, m, 0), 0.0);
+  EXPECT_EQ(d.getSLMode(s, m), 0);
+  EXPECT_EQ(d.getTPMode(s, m), 0);
+  EXPECT_EQ(d.getSlippage(s, m, 0), 0);
+  EXPECT_EQ(d.getMaxSpread(s, m, 0), 0);
+  EXPECT_EQ(takeResult(d.getComment(s, m, 0)), "");
+  EXPECT_EQ(d.getLotSize(s, m, 10, 1000, 1, 0), 0.0);
+  EXPECT_EQ(d.getLotMode(s, m, 0), -1);
+  EXPECT_EQ(d.getRisk(s, m, 0), 0.0);
+  EXPECT_EQ(d.getTSValue(s, m, 0), 0);
+  EXPECT_EQ(d.getBEValue(s, m, 0), 0);
+  EXPECT_EQ(d.getGlobalSLValue(s, m, 0), 0.0);
+  EXPECT_EQ(d.getGlobalTPValue(s, m, 0), 0.0);
+  EXPECT_EQ(takeResult(d.getTimeToCloseBuySell(s, m, 0)), "");
+  EXPECT_EQ(takeResult(d.getPartialCloseList(s, m)), "");
+  d.addCompletedPartialClose(s, m, 1, 2, 1, 1);
+  EXPECT_EQ(takeResult(d.getCompletedPartialClose(s, m, 1)), "");
+  EXPECT_EQ(takeResult(d.getPartialCloseTicketsList(s, m)), "");
+  d.removeTicketFromPartialCloseList(s, m, 1);
+  d.showInfo(s, m, u"text", u"title", 0);
+  EXPECT_EQ(d.getInfoRealization(s, m), 0);
+  EXPECT_EQ(takeResult(d.getCurrentSettingsName(s, m)), "");
+  EXPECT_TRUE(watcher.seen().empty()) << "no message for a key without a panel";
+}
+
+TEST_F(Dll, APanelOpensAndClosesTwiceForOneKeyFromAHostThread) {
+  std::thread host([this] {
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_EQ(open(u"HOSTTHREAD", 7), 1);
+      EXPECT_TRUE(eventually([] { return findOwnWindow(L"HOSTTHREAD - 7") != nullptr; }))
+          << "the panel window is titled symbol - magic";
+      EXPECT_EQ(library().checkClose(u"HOSTTHREAD", 7), 0);
+      library().closeWindow(u"HOSTTHREAD", 7);
+      EXPECT_EQ(library().checkClose(u"HOSTTHREAD", 7), 1);
+      EXPECT_TRUE(eventually([] { return findOwnWindow(L"HOSTTHREAD - 7") == nullptr; }));
+    }
+  });
+  host.join();
+  EXPECT_TRUE(watcher.seen().empty());
+}
+
+TEST_F(Dll, FailuresAndRefusalsAreToldInAMessageBox) {
+  ASSERT_EQ(open(u"FRAME", 3), 1);
+  EXPECT_EQ(open(u"FRAME", 3), -1);
+  auto refused = watcher.waitForDialog(10s);
+  ASSERT_TRUE(refused);
+  EXPECT_NE(refused->text.find(L"Zelvan Trade Manager is already opened on symbol FRAME and with magic number 3."),
+            std::wstring::npos);
+
+  EXPECT_EQ(library().getButtonActionValue(u"FRAME", 3, 8), 0);
+  auto failure = watcher.waitForDialog(10s);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->text.rfind(L"problem :", 0), 0u);
+  EXPECT_NE(failure->text.find(L"slot 8"), std::wstring::npos);
+
+  const double nan = std::nan("");
+  library().setData(u"FRAME", 3, nan, nan, nullptr, nan, 0, nan, 0, nan, nan);
+  library().closeWindow(u"FRAME", 3);
+  EXPECT_EQ(library().checkClose(u"FRAME", 3), 1);
+}
+
+}  // namespace
