@@ -157,7 +157,7 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // Applies the latest snapshot to the visible tab's figures; UI thread.
   void refresh();
   void showFailure(const std::string& text) const;
-  // Construction: the input rules and lot triggers (step 5), the rows laid out (step 6).
+  // Construction: the unit, mode and check-box rules; the rows built and laid out.
   void connectInputRules();
   void buildRows();
 

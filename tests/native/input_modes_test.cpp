@@ -1,5 +1,4 @@
-// Unit and lot-mode lists, the check boxes that enable their rows, and the edits that recompute
-// the lot.
+// Unit and lot-mode lists and the check boxes that enable their rows.
 
 #include "ui/panel/InputModes.h"
 
@@ -47,7 +46,6 @@ struct Modes {
   InputModes::Hooks hooks() {
     InputModes::Hooks h;
     h.figures = [this] { return figures; };
-    h.calculateLot = [this] { ++lotCalculations; };
     h.report = [this](const std::string& text) { reports.push_back(text); };
     return h;
   }
@@ -79,7 +77,6 @@ struct Modes {
   }
 
   ui::MarketFigures figures{0.00001, 5, 1.0, 1.10000, 1.10020, 400, 1.0};
-  int lotCalculations = 0;
   std::vector<std::string> reports;
   std::unique_ptr<ui::Form> form;
   ui::PanelRows rows;
@@ -334,14 +331,12 @@ TEST(InputModes, LotModeEnablesEitherTheRiskOrTheLot) {
     Modes m;
     const bool untouched = m.number(c.untouched).enabled();
     for (const char* mode : {"Percent", "Constant", "Cash", "Constant"}) {
-      const int before = m.lotCalculations;
       m.select(c.list, mode);
       const bool risks = std::string(mode) != "Constant";
       EXPECT_EQ(m.number(c.risk).enabled(), risks) << mode;
       EXPECT_EQ(m.rowFlag(c.risk), risks) << mode;
       EXPECT_EQ(m.number(c.lot).enabled(), !risks) << mode;
       EXPECT_EQ(m.rowFlag(c.lot), !risks) << mode;
-      EXPECT_GT(m.lotCalculations, before) << mode << " recomputes the lot";
     }
     EXPECT_EQ(m.number(c.untouched).enabled(), untouched);
   }
@@ -463,40 +458,37 @@ TEST(InputModes, CheckBoxesEnableTheirRowsInputs) {
     std::vector<const char*> inputs;
     const char* shared;  // enabled while either side is ticked
     const char* twin;
-    bool recalculatesLot;
   };
   const Case cases[] = {
-      {"cbPending", {"nudPending", "cmbPending"}, "", "", false},
-      {"cbSL", {"nudSL", "cmbSL"}, "", "", true},
-      {"cbTP", {"nudTP", "cmbTP"}, "", "", false},
-      {"cbSlippage", {"nudSlippage"}, "", "", false},
-      {"cbMaxSpread", {"nudMaxSpread"}, "", "", false},
-      {"cbComment", {"tbComment"}, "", "", false},
-      {"cbPendingSell", {"nudPendingSell"}, "cmbPendingTab2", "cbPendingBuy", false},
-      {"cbPendingBuy", {"nudPendingBuy"}, "cmbPendingTab2", "cbPendingSell", false},
-      {"cbSLSell", {"nudSLSell"}, "cmbSLTab2", "cbSLBuy", true},
-      {"cbSLBuy", {"nudSLBuy"}, "cmbSLTab2", "cbSLSell", true},
-      {"cbTPSell", {"nudTPSell"}, "cmbTPTab2", "cbTPBuy", false},
-      {"cbTPBuy", {"nudTPBuy"}, "cmbTPTab2", "cbTPSell", false},
-      {"cbSlippageSell", {"nudSlippageSell"}, "", "", false},
-      {"cbSlippageBuy", {"nudSlippageBuy"}, "", "", false},
-      {"cbMaxSpreadSell", {"nudMaxSpreadSell"}, "", "", false},
-      {"cbMaxSpreadBuy", {"nudMaxSpreadBuy"}, "", "", false},
-      {"cbCommentSell", {"tbCommentSell"}, "", "", false},
-      {"cbCommentBuy", {"tbCommentBuy"}, "", "", false},
+      {"cbPending", {"nudPending", "cmbPending"}, "", ""},
+      {"cbSL", {"nudSL", "cmbSL"}, "", ""},
+      {"cbTP", {"nudTP", "cmbTP"}, "", ""},
+      {"cbSlippage", {"nudSlippage"}, "", ""},
+      {"cbMaxSpread", {"nudMaxSpread"}, "", ""},
+      {"cbComment", {"tbComment"}, "", ""},
+      {"cbPendingSell", {"nudPendingSell"}, "cmbPendingTab2", "cbPendingBuy"},
+      {"cbPendingBuy", {"nudPendingBuy"}, "cmbPendingTab2", "cbPendingSell"},
+      {"cbSLSell", {"nudSLSell"}, "cmbSLTab2", "cbSLBuy"},
+      {"cbSLBuy", {"nudSLBuy"}, "cmbSLTab2", "cbSLSell"},
+      {"cbTPSell", {"nudTPSell"}, "cmbTPTab2", "cbTPBuy"},
+      {"cbTPBuy", {"nudTPBuy"}, "cmbTPTab2", "cbTPSell"},
+      {"cbSlippageSell", {"nudSlippageSell"}, "", ""},
+      {"cbSlippageBuy", {"nudSlippageBuy"}, "", ""},
+      {"cbMaxSpreadSell", {"nudMaxSpreadSell"}, "", ""},
+      {"cbMaxSpreadBuy", {"nudMaxSpreadBuy"}, "", ""},
+      {"cbCommentSell", {"tbCommentSell"}, "", ""},
+      {"cbCommentBuy", {"tbCommentBuy"}, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);
     Modes m;
     m.rows.windowRedraw();
     for (bool checked : {true, false}) {
-      const int before = m.lotCalculations;
       m.check(c.box).setChecked(checked);
       for (const char* input : c.inputs) {
         EXPECT_EQ(m.form->get<ui::Control>(input).enabled(), checked) << input;
         EXPECT_EQ(m.rowFlag(input), checked) << input << " in the row model";
       }
-      EXPECT_EQ(m.lotCalculations - before, c.recalculatesLot ? 1 : 0);
       EXPECT_TRUE(m.check(c.box).enabled()) << "the box itself stays enabled";
     }
     if (!*c.shared) continue;
@@ -509,41 +501,6 @@ TEST(InputModes, CheckBoxesEnableTheirRowsInputs) {
     m.check(c.twin).setChecked(false);
     EXPECT_FALSE(shared());
     EXPECT_FALSE(m.rowFlag(c.shared));
-  }
-}
-
-TEST(InputModes, EditsOfTheLotInputsRecomputeTheLotOnce) {
-  struct Case { const char* box; int perEdit; };
-  const Case cases[] = {
-      {"nudRisk", 1},        {"nudSL", 1},         {"nudPending", 1}, {"nudRiskSell", 1},
-      {"nudSLSell", 1},      {"nudRiskBuy", 1},    {"nudSLBuy", 1},   {"nudPendingSell", 0},
-      {"nudPendingBuy", 0},  {"nudLot", 0},        {"nudTP", 0},      {"nudSlippage", 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.box);
-    Modes m;
-    ui::NumberBox& box = m.number(c.box);
-    int before = m.lotCalculations;
-    box.setValue(3);
-    EXPECT_EQ(m.lotCalculations - before, c.perEdit) << "set by the program";
-
-    before = m.lotCalculations;
-    box.userType("4");
-    EXPECT_EQ(m.lotCalculations - before, c.perEdit) << "typed";
-    before = m.lotCalculations;
-    box.commitEdit();
-    EXPECT_EQ(m.lotCalculations - before, c.perEdit) << "taken over";
-
-    // A value the shown text hides still changes what the lot is computed from.
-    box.setDecimals(0);
-    before = m.lotCalculations;
-    box.setValue(dec("4.2"));
-    ASSERT_EQ(box.text(), "4");
-    EXPECT_EQ(m.lotCalculations - before, c.perEdit) << "hidden by the text";
-
-    before = m.lotCalculations;
-    box.setValue(dec("4.2"));
-    EXPECT_EQ(m.lotCalculations, before) << "no change, no recalculation";
   }
 }
 
@@ -574,6 +531,37 @@ TEST_F(InputModesWiring, PanelRunsTheRulesOnItsControls) {
   p->post([&] { form.get<ui::ComboBox>("cmbSL").setSelectedIndex(1); });
   drainUi(*p);
   EXPECT_EQ(form.get<ui::NumberBox>("nudSL").value(), dec("1.1"));
+  close();
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(InputModesWiring, LotIsRecomputedFromTheConvertedRisk) {
+  ASSERT_EQ(open(), 1);  // equity 1000, point value 1
+  auto p = panel();
+  ASSERT_TRUE(p);
+  ui::Form& form = p->form();
+  auto& lot = form.get<ui::NumberBox>("nudLot");
+  auto& risk = form.get<ui::NumberBox>("nudRisk");
+  auto& modes = form.get<ui::ComboBox>("cmbLotMode");
+  p->post([&] {
+    form.get<ui::CheckBox>("cbSL").setChecked(true);
+    form.get<ui::ComboBox>("cmbSL").setSelectedIndex(0);
+    form.get<ui::NumberBox>("nudSL").setValue(100);
+    modes.setSelectedIndex(1);
+    risk.setValue(1);
+  });
+  drainUi(*p);
+  ASSERT_EQ(lot.value(), dec("0.1")) << "1 percent of 1000 over 100 points";
+
+  // The same risk in money: read before its conversion it would be 1 of 1000, a lot of 0.01.
+  p->post([&] { modes.setSelectedIndex(2); });
+  drainUi(*p);
+  EXPECT_EQ(risk.value(), 10);
+  EXPECT_EQ(lot.value(), dec("0.1"));
+  p->post([&] { modes.setSelectedIndex(1); });
+  drainUi(*p);
+  EXPECT_EQ(risk.value(), 1);
+  EXPECT_EQ(lot.value(), dec("0.1"));
   close();
   EXPECT_TRUE(messages().empty());
 }

@@ -6,7 +6,6 @@
 #include "ui/controls/SimpleControls.h"
 #include "ui/panel/UnitConversion.h"
 
-#include <memory>
 #include <optional>
 
 namespace ztm::ui {
@@ -27,34 +26,28 @@ struct CheckRule {
   std::string_view unitList;  // enabled with `input`
   std::string_view sharedList;
   std::string_view twin;
-  bool recalculatesLot;
 };
 
 constexpr CheckRule kCheckRules[] = {
-    {"cbPending", "nudPending", "cmbPending", "", "", false},
-    {"cbSL", "nudSL", "cmbSL", "", "", true},
-    {"cbTP", "nudTP", "cmbTP", "", "", false},
-    {"cbSlippage", "nudSlippage", "", "", "", false},
-    {"cbMaxSpread", "nudMaxSpread", "", "", "", false},
-    {"cbComment", "tbComment", "", "", "", false},
-    {"cbPendingSell", "nudPendingSell", "", "cmbPendingTab2", "cbPendingBuy", false},
-    {"cbPendingBuy", "nudPendingBuy", "", "cmbPendingTab2", "cbPendingSell", false},
-    {"cbSLSell", "nudSLSell", "", "cmbSLTab2", "cbSLBuy", true},
-    {"cbSLBuy", "nudSLBuy", "", "cmbSLTab2", "cbSLSell", true},
-    {"cbTPSell", "nudTPSell", "", "cmbTPTab2", "cbTPBuy", false},
-    {"cbTPBuy", "nudTPBuy", "", "cmbTPTab2", "cbTPSell", false},
-    {"cbSlippageSell", "nudSlippageSell", "", "", "", false},
-    {"cbSlippageBuy", "nudSlippageBuy", "", "", "", false},
-    {"cbMaxSpreadSell", "nudMaxSpreadSell", "", "", "", false},
-    {"cbMaxSpreadBuy", "nudMaxSpreadBuy", "", "", "", false},
-    {"cbCommentSell", "tbCommentSell", "", "", "", false},
-    {"cbCommentBuy", "tbCommentBuy", "", "", "", false},
+    {"cbPending", "nudPending", "cmbPending", "", ""},
+    {"cbSL", "nudSL", "cmbSL", "", ""},
+    {"cbTP", "nudTP", "cmbTP", "", ""},
+    {"cbSlippage", "nudSlippage", "", "", ""},
+    {"cbMaxSpread", "nudMaxSpread", "", "", ""},
+    {"cbComment", "tbComment", "", "", ""},
+    {"cbPendingSell", "nudPendingSell", "", "cmbPendingTab2", "cbPendingBuy"},
+    {"cbPendingBuy", "nudPendingBuy", "", "cmbPendingTab2", "cbPendingSell"},
+    {"cbSLSell", "nudSLSell", "", "cmbSLTab2", "cbSLBuy"},
+    {"cbSLBuy", "nudSLBuy", "", "cmbSLTab2", "cbSLSell"},
+    {"cbTPSell", "nudTPSell", "", "cmbTPTab2", "cbTPBuy"},
+    {"cbTPBuy", "nudTPBuy", "", "cmbTPTab2", "cbTPSell"},
+    {"cbSlippageSell", "nudSlippageSell", "", "", ""},
+    {"cbSlippageBuy", "nudSlippageBuy", "", "", ""},
+    {"cbMaxSpreadSell", "nudMaxSpreadSell", "", "", ""},
+    {"cbMaxSpreadBuy", "nudMaxSpreadBuy", "", "", ""},
+    {"cbCommentSell", "tbCommentSell", "", "", ""},
+    {"cbCommentBuy", "tbCommentBuy", "", "", ""},
 };
-
-// Inputs whose every edit recomputes the lot. The pending inputs of "Both sides" are not among
-// them: the next tick does it.
-constexpr std::string_view kLotInputs[] = {"nudRisk",   "nudSL",      "nudPending", "nudRiskSell",
-                                           "nudSLSell", "nudRiskBuy", "nudSLBuy"};
 
 const CheckRule* checkRuleOf(std::string_view box) {
   for (const CheckRule& rule : kCheckRules) {
@@ -161,20 +154,6 @@ InputModes::InputModes(Form& form, PanelRows& rows, Hooks hooks)
   onSelection("cmbLotMode", [this] { lotModeRuleDefault(); });
   onSelection("cmbLotModeSell", [this] { lotModeRuleBothSides(true); });
   onSelection("cmbLotModeBuy", [this] { lotModeRuleBothSides(false); });
-
-  // Every change of the text recomputes the lot, and so does a change of the value that the
-  // shown text hides (2.5 to 2.54 shown with one decimal), since the lot reads the value.
-  for (std::string_view name : kLotInputs) {
-    auto shown = std::make_shared<std::string>(number(name).text());
-    listen(name, [this, name, shown](Control& control, Property property) {
-      if (property == Property::Text) {
-        *shown = control.text();
-      } else if (property != Property::Value || control.text() != *shown) {
-        return;
-      }
-      guarded(name, [this] { recalculateLot(); });
-    });
-  }
 }
 
 InputModes::~InputModes() {
@@ -199,10 +178,6 @@ void InputModes::guarded(std::string_view origin, const std::function<void()>& r
 NumberBox& InputModes::number(std::string_view name) const { return form_.get<NumberBox>(name); }
 ComboBox& InputModes::list(std::string_view name) const { return form_.get<ComboBox>(name); }
 
-void InputModes::recalculateLot() {
-  if (hooks_.calculateLot) hooks_.calculateLot();
-}
-
 void InputModes::checkRule(std::string_view box) {
   const CheckRule* rule = checkRuleOf(box);
   if (!rule) return;
@@ -213,7 +188,6 @@ void InputModes::checkRule(std::string_view box) {
     rows_.setControlEnabled(rule->sharedList,
                             checked || form_.get<CheckBox>(rule->twin).checked());
   }
-  if (rule->recalculatesLot) recalculateLot();
 }
 
 void InputModes::pendingUnitRule(bool bothSides) {
@@ -420,7 +394,6 @@ void InputModes::lotModeRuleDefault() {
   }
   rows_.setControlEnabled("nudRisk", k != 0);
   rows_.setControlEnabled("nudLot", k == 0);
-  recalculateLot();
 }
 
 void InputModes::lotModeRuleBothSides(bool sell) {
@@ -444,7 +417,6 @@ void InputModes::lotModeRuleBothSides(bool sell) {
   }
   rows_.setControlEnabled(risk, k != 0);
   rows_.setControlEnabled(lot, k == 0);
-  recalculateLot();
 }
 
 void InputModes::allowRiskModes(bool bothSides) {
