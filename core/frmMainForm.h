@@ -150,6 +150,7 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   const NumberFormat& userNumbers() const { return userNumbers_; }
   // The rows and the layout pass; the unit, lot-mode and check-box rules.
   ui::PanelRows& rows() { return *rows_; }
+  ui::InputModes& inputModes() { return *inputModes_; }
   const ui::InputModes& inputModes() const { return *inputModes_; }
 
  private:

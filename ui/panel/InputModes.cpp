@@ -15,8 +15,11 @@ constexpr std::string_view kPoints = "Points";
 constexpr std::string_view kPrice = "Price";
 constexpr std::string_view kCash = "Cash";
 constexpr std::string_view kPercent = "Percent";
+// Indices: units "Price" and "Cash", lot modes "Percent" and "Cash".
 constexpr int kFromPrice = 1;
 constexpr int kFromCash = 2;
+constexpr int kPercentMode = 1;
+constexpr int kCashMode = 2;
 
 // A check box, the inputs it enables, and on "Both sides" the shared unit list that stays
 // enabled while either side's box is ticked.
@@ -116,7 +119,7 @@ void appendMissing(ComboBox& list, std::initializer_list<std::string_view> entri
   }
 }
 
-bool isRiskMode(int lotMode) { return lotMode == 1 || lotMode == 2; }
+bool isRiskMode(int lotMode) { return lotMode == kPercentMode || lotMode == kCashMode; }
 
 // Stores a list's new selection as its previous one when a rule ends, however it ends.
 class StoreOnExit {
@@ -351,17 +354,18 @@ void InputModes::applyLotMode(NumberBox& risk, int k, int p, const MarketFigures
   const Decimal r = risk.value();
   Decimal maximum = risk.maximum();
   Maybe converted;
-  if (k == 1) {
+  if (k == kPercentMode) {
     maximum = 100;
-    if (p == 2 && q.equity) converted = units::percentFromCash(r, *q.equity);
-  } else if (k == 2) {
+    if (p == kCashMode && q.equity) converted = units::percentFromCash(r, *q.equity);
+  } else if (k == kCashMode) {
     if (q.equity) maximum = *q.equity;
-    if (p == 1 && q.equity) converted = units::cashFromPercent(r, *q.equity);
+    if (p == kPercentMode && q.equity) converted = units::cashFromPercent(r, *q.equity);
   } else {
     return;
   }
-  // The new value is measured against the new maximum, never the old unit's: 50 cash at
-  // equity 50 is 100 percent, not the old maximum of 50.
+  // The converted value is held against the new maximum, not the old unit's (50 cash at equity
+  // 50 is 100 percent, not 50); it goes in before the range when the old range already holds
+  // it, so no clamped value shows in between.
   if (converted && *converted <= risk.maximum()) {
     risk.setValue(*converted);
     risk.setRange(risk.minimum(), maximum);
@@ -369,7 +373,7 @@ void InputModes::applyLotMode(NumberBox& risk, int k, int p, const MarketFigures
     risk.setRange(risk.minimum(), maximum);
     setIf(risk, converted);
   }
-  if (k == 1) {
+  if (k == kPercentMode) {
     risk.setDecimals(1);
     risk.setIncrement(*Decimal::parse("0.1"));
   } else {
