@@ -1,4 +1,4 @@
-// The panel's rows and input rules, joined to the panel's figures and lot recalculation.
+// The panel's rows and input rules, joined to the panel's figures.
 
 #include "core/frmMainForm.h"
 
@@ -13,10 +13,6 @@ void frmMainForm::connectInputRules() {
     return ui::MarketFigures{arguments_.point,  arguments_.digits, arguments_.pointValue,
                              snapshot.bid,      snapshot.ask,      snapshot.equity,
                              snapshot.getBaseCurrencyTicker(convertCFD())};
-  };
-  hooks.calculateLot = [this] {
-    const FeedData snapshot = feed();
-    calculateLotFromRisk(snapshot.bid, snapshot.ask, snapshot.equity);
   };
   hooks.report = [this](const std::string& text) { showFailure(text); };
   inputModes_ = std::make_unique<ui::InputModes>(*form_, *rows_, std::move(hooks));

@@ -52,8 +52,10 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
     for (PanelSide side : {PanelSide::Default, PanelSide::Sell, PanelSide::Buy})
       orderInputs_[static_cast<size_t>(side)] = OrderInputs::find(*form_, side);
     orderInputsFound_ = true;
-    connectLotTriggers();
+    // The rules first: the lot recalculation, listening on the same controls, then reads what
+    // a unit or mode change has left.
     connectInputRules();
+    connectLotTriggers();
     buildRows();
     step = 2;
     settingsManager_ = SettingsManager::forUser(platform_);

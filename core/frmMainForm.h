@@ -198,6 +198,7 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   const NumberFormat& userNumbers() const { return userNumbers_; }
   // The rows and the layout pass; the unit, lot-mode and check-box rules.
   ui::PanelRows& rows() { return *rows_; }
+  ui::InputModes& inputModes() { return *inputModes_; }
   const ui::InputModes& inputModes() const { return *inputModes_; }
 
  private:
@@ -207,7 +208,7 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // The Buy and Sell images of the selected page from the latest snapshot; UI thread.
   void refreshPriceButtons();
   void showFailure(const std::string& text) const;
-  // Construction: the input rules and lot triggers (step 5), the rows laid out (step 6).
+  // Construction: the unit, mode and check-box rules; the rows built and laid out.
   void connectInputRules();
   void buildRows();
 

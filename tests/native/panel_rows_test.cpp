@@ -508,14 +508,18 @@ TEST_F(PanelRowsWiring, ConstructedPanelIsLaidOutFromItsRows) {
     }
     EXPECT_EQ(p->form().get<ui::MenuItem>("showTesterSpeedcmsMain").visible(), isTesting);
 
-    // The view's click goes through the panel, on its UI thread.
+    // The user's click on the item, and the panel's entry point, on its UI thread.
     const bool shown = rows.row(0, "TP")->show;
+    p->post([&] { p->form().get<ui::MenuItem>("tsmiShowTP").userClick(); });
+    drainUi(*p);
+    EXPECT_EQ(rows.row(0, "TP")->show, !shown);
+    EXPECT_EQ(p->form().get<ui::Control>("cbTP").visible(), !shown);
     bool toggled = false;
     p->post([&] { toggled = p->toggleRow("tsmiShowTP"); });
     drainUi(*p);
     EXPECT_TRUE(toggled);
-    EXPECT_EQ(rows.row(0, "TP")->show, !shown);
-    EXPECT_EQ(p->form().get<ui::Control>("cbTP").visible(), !shown);
+    EXPECT_EQ(rows.row(0, "TP")->show, shown);
+    EXPECT_EQ(p->form().get<ui::MenuItem>("tsmiShowTP").checked(), shown);
     // A page change lays the new page out.
     p->post([&] { p->form().get<ui::TabControl>("tcMain").setSelectedIndex(1); });
     drainUi(*p);

@@ -6,7 +6,6 @@
 #include "ui/controls/SimpleControls.h"
 #include "ui/panel/UnitConversion.h"
 
-#include <memory>
 #include <optional>
 
 namespace ztm::ui {
@@ -16,8 +15,11 @@ constexpr std::string_view kPoints = "Points";
 constexpr std::string_view kPrice = "Price";
 constexpr std::string_view kCash = "Cash";
 constexpr std::string_view kPercent = "Percent";
+// Indices: units "Price" and "Cash", lot modes "Percent" and "Cash".
 constexpr int kFromPrice = 1;
 constexpr int kFromCash = 2;
+constexpr int kPercentMode = 1;
+constexpr int kCashMode = 2;
 
 // A check box, the inputs it enables, and on "Both sides" the shared unit list that stays
 // enabled while either side's box is ticked.
@@ -27,34 +29,28 @@ struct CheckRule {
   std::string_view unitList;  // enabled with `input`
   std::string_view sharedList;
   std::string_view twin;
-  bool recalculatesLot;
 };
 
 constexpr CheckRule kCheckRules[] = {
-    {"cbPending", "nudPending", "cmbPending", "", "", false},
-    {"cbSL", "nudSL", "cmbSL", "", "", true},
-    {"cbTP", "nudTP", "cmbTP", "", "", false},
-    {"cbSlippage", "nudSlippage", "", "", "", false},
-    {"cbMaxSpread", "nudMaxSpread", "", "", "", false},
-    {"cbComment", "tbComment", "", "", "", false},
-    {"cbPendingSell", "nudPendingSell", "", "cmbPendingTab2", "cbPendingBuy", false},
-    {"cbPendingBuy", "nudPendingBuy", "", "cmbPendingTab2", "cbPendingSell", false},
-    {"cbSLSell", "nudSLSell", "", "cmbSLTab2", "cbSLBuy", true},
-    {"cbSLBuy", "nudSLBuy", "", "cmbSLTab2", "cbSLSell", true},
-    {"cbTPSell", "nudTPSell", "", "cmbTPTab2", "cbTPBuy", false},
-    {"cbTPBuy", "nudTPBuy", "", "cmbTPTab2", "cbTPSell", false},
-    {"cbSlippageSell", "nudSlippageSell", "", "", "", false},
-    {"cbSlippageBuy", "nudSlippageBuy", "", "", "", false},
-    {"cbMaxSpreadSell", "nudMaxSpreadSell", "", "", "", false},
-    {"cbMaxSpreadBuy", "nudMaxSpreadBuy", "", "", "", false},
-    {"cbCommentSell", "tbCommentSell", "", "", "", false},
-    {"cbCommentBuy", "tbCommentBuy", "", "", "", false},
+    {"cbPending", "nudPending", "cmbPending", "", ""},
+    {"cbSL", "nudSL", "cmbSL", "", ""},
+    {"cbTP", "nudTP", "cmbTP", "", ""},
+    {"cbSlippage", "nudSlippage", "", "", ""},
+    {"cbMaxSpread", "nudMaxSpread", "", "", ""},
+    {"cbComment", "tbComment", "", "", ""},
+    {"cbPendingSell", "nudPendingSell", "", "cmbPendingTab2", "cbPendingBuy"},
+    {"cbPendingBuy", "nudPendingBuy", "", "cmbPendingTab2", "cbPendingSell"},
+    {"cbSLSell", "nudSLSell", "", "cmbSLTab2", "cbSLBuy"},
+    {"cbSLBuy", "nudSLBuy", "", "cmbSLTab2", "cbSLSell"},
+    {"cbTPSell", "nudTPSell", "", "cmbTPTab2", "cbTPBuy"},
+    {"cbTPBuy", "nudTPBuy", "", "cmbTPTab2", "cbTPSell"},
+    {"cbSlippageSell", "nudSlippageSell", "", "", ""},
+    {"cbSlippageBuy", "nudSlippageBuy", "", "", ""},
+    {"cbMaxSpreadSell", "nudMaxSpreadSell", "", "", ""},
+    {"cbMaxSpreadBuy", "nudMaxSpreadBuy", "", "", ""},
+    {"cbCommentSell", "tbCommentSell", "", "", ""},
+    {"cbCommentBuy", "tbCommentBuy", "", "", ""},
 };
-
-// Inputs whose every edit recomputes the lot. The pending inputs of "Both sides" are not among
-// them: the next tick does it.
-constexpr std::string_view kLotInputs[] = {"nudRisk",     "nudSL",     "nudPending", "nudRiskSell",
-                                           "nudSLSell",   "nudRiskBuy", "nudSLBuy"};
 
 const CheckRule* checkRuleOf(std::string_view box) {
   for (const CheckRule& rule : kCheckRules) {
@@ -67,8 +63,11 @@ const CheckRule* checkRuleOf(std::string_view box) {
 // conversions that need it leave their input alone.
 struct Quote {
   explicit Quote(const MarketFigures& f)
-      : point(units::exact(f.point)), bid(units::exact(f.bid)), ask(units::exact(f.ask)),
-        equity(units::exact(f.equity)), moneyPerPoint(units::moneyPerPoint(f.pointValue, f.factor)),
+      : point(units::exact(f.point)),
+        bid(units::exact(f.bid)),
+        ask(units::exact(f.ask)),
+        equity(units::exact(f.equity)),
+        moneyPerPoint(units::moneyPerPoint(f.pointValue, f.factor)),
         digits(f.digits) {}
   std::optional<Decimal> point, bid, ask, equity, moneyPerPoint;
   int digits;
@@ -114,12 +113,13 @@ void showPrice(NumberBox& box, const Quote& q) {
 // The entries go to the end of the list, so "Cash" is index 2 whenever present.
 void appendMissing(ComboBox& list, std::initializer_list<std::string_view> entries) {
   for (std::string_view entry : entries) {
-    if (list.indexOf(entry) < 0) list.insertItem(static_cast<int>(list.items().size()),
-                                                 std::string(entry));
+    if (list.indexOf(entry) < 0) {
+      list.insertItem(static_cast<int>(list.items().size()), std::string(entry));
+    }
   }
 }
 
-bool isRiskMode(int lotMode) { return lotMode == 1 || lotMode == 2; }
+bool isRiskMode(int lotMode) { return lotMode == kPercentMode || lotMode == kCashMode; }
 
 // Stores a list's new selection as its previous one when a rule ends, however it ends.
 class StoreOnExit {
@@ -157,20 +157,6 @@ InputModes::InputModes(Form& form, PanelRows& rows, Hooks hooks)
   onSelection("cmbLotMode", [this] { lotModeRuleDefault(); });
   onSelection("cmbLotModeSell", [this] { lotModeRuleBothSides(true); });
   onSelection("cmbLotModeBuy", [this] { lotModeRuleBothSides(false); });
-
-  // Every change of the text recomputes the lot, and so does a change of the value that the
-  // shown text hides (2.5 to 2.54 shown with one decimal), since the lot reads the value.
-  for (std::string_view name : kLotInputs) {
-    auto shown = std::make_shared<std::string>(number(name).text());
-    listen(name, [this, name, shown](Control& control, Property property) {
-      if (property == Property::Text) {
-        *shown = control.text();
-      } else if (property != Property::Value || control.text() != *shown) {
-        return;
-      }
-      guarded(name, [this] { recalculateLot(); });
-    });
-  }
 }
 
 InputModes::~InputModes() {
@@ -195,10 +181,6 @@ void InputModes::guarded(std::string_view origin, const std::function<void()>& r
 NumberBox& InputModes::number(std::string_view name) const { return form_.get<NumberBox>(name); }
 ComboBox& InputModes::list(std::string_view name) const { return form_.get<ComboBox>(name); }
 
-void InputModes::recalculateLot() {
-  if (hooks_.calculateLot) hooks_.calculateLot();
-}
-
 void InputModes::checkRule(std::string_view box) {
   const CheckRule* rule = checkRuleOf(box);
   if (!rule) return;
@@ -209,7 +191,6 @@ void InputModes::checkRule(std::string_view box) {
     rows_.setControlEnabled(rule->sharedList,
                             checked || form_.get<CheckBox>(rule->twin).checked());
   }
-  if (rule->recalculatesLot) recalculateLot();
 }
 
 void InputModes::pendingUnitRule(bool bothSides) {
@@ -373,17 +354,18 @@ void InputModes::applyLotMode(NumberBox& risk, int k, int p, const MarketFigures
   const Decimal r = risk.value();
   Decimal maximum = risk.maximum();
   Maybe converted;
-  if (k == 1) {
+  if (k == kPercentMode) {
     maximum = 100;
-    if (p == 2 && q.equity) converted = units::percentFromCash(r, *q.equity);
-  } else if (k == 2) {
+    if (p == kCashMode && q.equity) converted = units::percentFromCash(r, *q.equity);
+  } else if (k == kCashMode) {
     if (q.equity) maximum = *q.equity;
-    if (p == 1 && q.equity) converted = units::cashFromPercent(r, *q.equity);
+    if (p == kPercentMode && q.equity) converted = units::cashFromPercent(r, *q.equity);
   } else {
     return;
   }
-  // The new value is measured against the new maximum, never the old unit's: 50 cash at
-  // equity 50 is 100 percent, not the old maximum of 50.
+  // The converted value is held against the new maximum, not the old unit's (50 cash at equity
+  // 50 is 100 percent, not 50); it goes in before the range when the old range already holds
+  // it, so no clamped value shows in between.
   if (converted && *converted <= risk.maximum()) {
     risk.setValue(*converted);
     risk.setRange(risk.minimum(), maximum);
@@ -391,7 +373,7 @@ void InputModes::applyLotMode(NumberBox& risk, int k, int p, const MarketFigures
     risk.setRange(risk.minimum(), maximum);
     setIf(risk, converted);
   }
-  if (k == 1) {
+  if (k == kPercentMode) {
     risk.setDecimals(1);
     risk.setIncrement(*Decimal::parse("0.1"));
   } else {
@@ -416,7 +398,6 @@ void InputModes::lotModeRuleDefault() {
   }
   rows_.setControlEnabled("nudRisk", k != 0);
   rows_.setControlEnabled("nudLot", k == 0);
-  recalculateLot();
 }
 
 void InputModes::lotModeRuleBothSides(bool sell) {
@@ -440,7 +421,6 @@ void InputModes::lotModeRuleBothSides(bool sell) {
   }
   rows_.setControlEnabled(risk, k != 0);
   rows_.setControlEnabled(lot, k == 0);
-  recalculateLot();
 }
 
 void InputModes::allowRiskModes(bool bothSides) {

@@ -1,8 +1,9 @@
 #pragma once
 // The rules behind the panel's unit and lot-mode lists and its check boxes: converting an
 // input into a newly chosen unit, its decimals, step and range, keeping money-based stops apart
-// from risk-based lots, enabling the inputs of a ticked row, and recomputing the lot when a
-// value it depends on changes.
+// from risk-based lots, and enabling the inputs of a ticked row. The lot recalculation that
+// follows these changes listens on its own (frmMainForm::connectLotTriggers), subscribed after
+// these rules so that it reads what they leave.
 
 #include "ui/controls/Form.h"
 #include "ui/panel/PanelRows.h"
@@ -35,8 +36,6 @@ class InputModes {
  public:
   struct Hooks {
     std::function<MarketFigures()> figures;
-    // The panel's lot recalculation from the risk inputs, with the last snapshot.
-    std::function<void()> calculateLot;
     // Shows a failure's text in a message box.
     std::function<void(const std::string&)> report;
   };
@@ -81,7 +80,6 @@ class InputModes {
   // Risk modes stay off while the page's stop loss or take profit is in "Cash".
   void allowRiskModes(bool bothSides);
   void forbidRiskModes(bool bothSides);
-  void recalculateLot();
 
   NumberBox& number(std::string_view name) const;
   ComboBox& list(std::string_view name) const;
