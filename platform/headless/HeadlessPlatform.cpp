@@ -3,6 +3,7 @@
 #include "core/frmMainForm.h"
 #include "host/HostEnvironment.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -145,9 +146,10 @@ class QueueLoop : public UiLoop {
     quit_ = true;
   }
 
-  bool isLoopThread() const override { return std::this_thread::get_id() == threadId_; }
+  bool isLoopThread() const override { return std::this_thread::get_id() == threadId_.load(); }
 
-  void bind() { threadId_ = std::this_thread::get_id(); }
+  // Any thread may ask isLoopThread while the new thread binds itself.
+  void bind() { threadId_.store(std::this_thread::get_id()); }
 
   // Work left when the thread ends is dropped, which releases anyone waiting on it.
   void end() {
@@ -165,7 +167,7 @@ class QueueLoop : public UiLoop {
   std::deque<std::function<void()>> queue_;
   bool quit_ = false;
   bool ended_ = false;
-  std::thread::id threadId_;
+  std::atomic<std::thread::id> threadId_;
 };
 
 class QueueThread : public UiThread {
