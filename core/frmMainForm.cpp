@@ -39,6 +39,9 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
       orderInputs_[static_cast<size_t>(side)] = OrderInputs::find(*form_, side);
     orderInputsFound_ = true;
     connectLotTriggers();
+    connectInputRules();
+    buildRows();
+    step = 2;
   } catch (...) {
     showFailure("frmMainForm: " + std::to_string(step) + ": " +
                 describeFailure(std::current_exception(), "frmMainForm"));

@@ -13,6 +13,8 @@
 #include "ui/controls/Form.h"
 #include "ui/controls/NumberBox.h"
 #include "ui/controls/SimpleControls.h"
+#include "ui/panel/InputModes.h"
+#include "ui/panel/PanelRows.h"
 
 #include <array>
 #include <deque>
@@ -118,6 +120,9 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // Requests still asking or about to write their slot.
   int runningRequests() const { return runningRequests_.load(); }
 
+  // The view's click on a show/hide menu item; false for an item that toggles no row.
+  bool toggleRow(std::string_view menuItem);
+
   // Body of the UI thread: shows the window and runs its loop until the window has closed.
   void showMyForm(UiLoop& loop);
   // Runs once when the window starts closing, by its close box or by closeWindow.
@@ -143,12 +148,18 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   size_t orderCount() const;
   WindowHandle windowHandle() const { return windowHandle_.load(); }
   const NumberFormat& userNumbers() const { return userNumbers_; }
+  // The rows and the layout pass; the unit, lot-mode and check-box rules.
+  ui::PanelRows& rows() { return *rows_; }
+  const ui::InputModes& inputModes() const { return *inputModes_; }
 
  private:
   void requestRefresh();
   // Applies the latest snapshot to the visible tab's figures; UI thread.
   void refresh();
   void showFailure(const std::string& text) const;
+  // Construction: the input rules and lot triggers (step 5), the rows laid out (step 6).
+  void connectInputRules();
+  void buildRows();
 
   // Order parameters. The callers hold the form's lock so the tab and the values agree.
   PanelSide sideForBuySell(int buySell) const;
@@ -177,6 +188,9 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   std::unique_ptr<ui::Form> form_;
   ui::TabControl* tcMain_ = nullptr;
   ui::Slider* tbSpeed_ = nullptr;
+  // After form_, so that they let go of its controls before it goes.
+  std::unique_ptr<ui::PanelRows> rows_;
+  std::unique_ptr<ui::InputModes> inputModes_;
 
   std::array<OrderInputs, 3> orderInputs_{};
   bool orderInputsFound_ = false;

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev libboost-dev
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 xvfb x11-apps imagemagick
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 fonts-wine xvfb x11-apps imagemagick
 )
 
 missing=()

@@ -1,0 +1,35 @@
+// The panel's rows and input rules, joined to the panel's figures and lot recalculation.
+
+#include "core/frmMainForm.h"
+
+namespace ztm {
+
+void frmMainForm::connectInputRules() {
+  rows_ = std::make_unique<ui::PanelRows>(
+      *form_, arguments_.isTesting, [this](const std::string& text) { showFailure(text); });
+  ui::InputModes::Hooks hooks;
+  hooks.figures = [this] {
+    const FeedData snapshot = feed();
+    return ui::MarketFigures{arguments_.point,  arguments_.digits, arguments_.pointValue,
+                             snapshot.bid,      snapshot.ask,      snapshot.equity,
+                             snapshot.getBaseCurrencyTicker(convertCFD())};
+  };
+  hooks.calculateLot = [this] {
+    const FeedData snapshot = feed();
+    calculateLotFromRisk(snapshot.bid, snapshot.ask, snapshot.equity);
+  };
+  hooks.report = [this](const std::string& text) { showFailure(text); };
+  inputModes_ = std::make_unique<ui::InputModes>(*form_, *rows_, std::move(hooks));
+}
+
+void frmMainForm::buildRows() {
+  rows_->loadPanelSettings();
+  rows_->windowRedraw();
+  rows_->followPageChanges();
+}
+
+bool frmMainForm::toggleRow(std::string_view menuItem) {
+  return rows_ && rows_->toggleRow(menuItem);
+}
+
+}  // namespace ztm

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# test.sh [PRESET...]: the one command that runs every test. Builds and tests each preset in turn
+# (default: native, native-tsan, windows, windows-i686); the windows tests run under wine64 on a
+# private Xvfb display, in a prefix copied fresh from the template for this run.
+# Goes on after a failure so that one run shows everything, exits non-zero if anything failed,
+# and ends with one line: "N passed, N failed".
+set -uo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root="$PWD"
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=(native native-tsan windows windows-i686)
+jobs="${ZTM_JOBS:-$(nproc)}"
+logs="$root/build/test-logs"
+
+passed=0 failed=0 skipped=0
+stages=()
+note() { printf '\n== %s\n' "$*"; }
+stage() { stages+=("$(printf '%-14s %s' "$1" "$2")"); }
+
+if ! bash scripts/setup.sh; then
+  echo "setup.sh failed: the packages the builds need are missing"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+mkdir -p "$logs"
+
+# shellcheck source=wine-common.sh
+source scripts/wine-common.sh
+export WINEPREFIX="$root/build/windows/wine-prefix"
+template_job=""
+if [[ " ${presets[*]} " == *" windows "* ]]; then
+  # Mostly waiting on Wine, so it overlaps the compiles of the presets before it.
+  ztm_make_template >"$logs/wine-template.log" 2>&1 &
+  template_job=$!
+fi
+
+# Adds a ctest run's JUnit counts to the totals; sets run_counts and run_failed.
+count_junit() {
+  local file="$1" tests fails disabled skips
+  attr() { grep -o -m1 "$1=\"[0-9]*\"" "$file" 2>/dev/null | head -1 | grep -o '[0-9]*'; }
+  tests="$(attr tests)" fails="$(attr failures)" disabled="$(attr disabled)" skips="$(attr skipped)"
+  [ -n "$tests" ] || return 1
+  fails="${fails:-0}" skips=$((${disabled:-0} + ${skips:-0}))
+  passed=$((passed + tests - fails - skips))
+  failed=$((failed + fails))
+  skipped=$((skipped + skips))
+  run_failed=$fails
+  run_counts="$((tests - fails - skips)) passed, $fails failed, $skips skipped"
+}
+
+run_ctest() {
+  local preset="$1" junit="$root/build/$1/ctest-junit.xml" status
+  rm -f "$junit"
+  if [ "$preset" = windows ]; then
+    # Wine's desktop process holds the display: the prefix's programs end before Xvfb does.
+    scripts/with-xvfb.sh bash -c '
+      ctest --test-dir "$1" --output-on-failure -j "$2" --timeout 600 --output-junit "$3"; status=$?
+      source scripts/wine-common.sh
+      ztm_stop_wineserver "$WINEPREFIX"
+      exit $status' _ "build/$preset" "$jobs" "$junit"
+  else
+    ctest --test-dir "build/$preset" --output-on-failure -j "$jobs" --timeout 600 --output-junit "$junit"
+  fi
+  status=$?
+  if ! count_junit "$junit"; then
+    failed=$((failed + 1))
+    stage "$preset" "ctest gave no results (exit $status)"
+  elif [ "$status" -ne 0 ] && [ "$run_failed" -eq 0 ]; then
+    # ctest failed with no failed test (it could not start one, say): still a failure.
+    failed=$((failed + 1))
+    stage "$preset" "$run_counts; ctest exited with $status"
+  else
+    stage "$preset" "$run_counts"
+  fi
+}
+
+run_preset() {
+  local preset="$1" log="$logs/$1.log" started=$SECONDS
+  note "$preset: configure and build (log: ${log#"$root"/})"
+  if ! { cmake --preset "$preset" && cmake --build "build/$preset" -j "$jobs"; } >"$log" 2>&1; then
+    tail -n 60 "$log"
+    failed=$((failed + 1))
+    stage "$preset" "configure or build FAILED (see ${log#"$root"/})"
+    return
+  fi
+  echo "built in $((SECONDS - started)) s"
+  if [ "$preset" = windows ]; then
+    if [ -n "$template_job" ]; then
+      wait "$template_job" || true
+      template_job=""
+      cat "$logs/wine-template.log"
+    fi
+    if ! ztm_make_prefix "$WINEPREFIX" fresh; then
+      failed=$((failed + 1))
+      stage "$preset" "no Wine prefix (see ${logs#"$root"/}/wine-template.log)"
+      return
+    fi
+  fi
+  note "$preset: tests"
+  started=$SECONDS
+  run_ctest "$preset"
+  echo "tested in $((SECONDS - started)) s"
+}
+
+total_started=$SECONDS
+for preset in "${presets[@]}"; do
+  run_preset "$preset"
+done
+[ -z "$template_job" ] || wait "$template_job"
+
+note "summary ($((SECONDS - total_started)) s)"
+printf '%s\n' "${stages[@]}"
+if [ "$skipped" -gt 0 ]; then
+  echo "$passed passed, $failed failed, $skipped skipped"
+else
+  echo "$passed passed, $failed failed"
+fi
+[ "$failed" -eq 0 ]

@@ -1,0 +1,128 @@
+# Sourced by the scripts that run Windows programs: one place that says how Wine is started here.
+# This kernel refuses 32-bit ELF programs, so /usr/bin/wine (which prefers the 32-bit loader)
+# cannot be used; everything goes through the 64-bit loader and its own wineserver.
+
+ZTM_ROOT="${ZTM_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+ZTM_WINE="${ZTM_WINE:-/usr/lib/wine/wine64}"
+export WINESERVER="${ZTM_WINESERVER:-/usr/lib/wine/wineserver64}"
+export WINEARCH=win64
+export WINEDEBUG="${ZTM_WINEDEBUG:--all}"
+# Without network, Wine's offer to download Mono or Gecko would be a dialog that hangs the run;
+# winemenubuilder would write desktop menu entries for the user running the tests.
+export WINEDLLOVERRIDES="${ZTM_WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
+
+ztm_template_dir() {
+  echo "${ZTM_WINE_TEMPLATE:-$ZTM_ROOT/build/wine-template}"
+}
+
+# A template is reused only when it was made complete by the Wine, the fonts and the recipe (this
+# file) of now.
+ztm_template_stamp() {
+  echo "$("$ZTM_WINE" --version 2>/dev/null) fonts $(ls /usr/share/wine/fonts 2>/dev/null | cksum)" \
+    "recipe $(cksum <"${BASH_SOURCE[0]}")"
+}
+
+# Makes the template prefix once; later calls return at once. Safe to call from parallel runs.
+ztm_make_template() {
+  local template stamp lockfd started
+  template="$(ztm_template_dir)"
+  stamp="$(ztm_template_stamp)"
+  mkdir -p "$(dirname "$template")"
+  exec {lockfd}>"$template.lock"
+  flock "$lockfd"
+  if [ -f "$template/.ztm-template" ] && [ "$(cat "$template/.ztm-template")" = "$stamp" ]; then
+    exec {lockfd}>&-
+    return 0
+  fi
+  echo "wine: creating the template prefix $template" >&2
+  started=$SECONDS
+  rm -rf "$template" "$template.new"
+  if ! (
+    export WINEPREFIX="$template.new"
+    "$ZTM_WINE" wineboot -i </dev/null >/dev/null 2>&1 &&
+      ztm_install_fonts "$WINEPREFIX" &&
+      ztm_unmanaged_windows Y &&
+      timeout 120 "$WINESERVER" -w
+  ); then
+    echo "wine: could not create the template prefix" >&2
+    (WINEPREFIX="$template.new" "$WINESERVER" -k) 2>/dev/null
+    exec {lockfd}>&-
+    return 1
+  fi
+  # Debian's Wine names the prefix's server folder in this file; every copy must get its own.
+  ztm_remove_server_dir "$template.new"
+  rm -f "$template.new/wineserver"
+  echo "$stamp" >"$template.new/.ztm-template"
+  mv "$template.new" "$template"
+  echo "wine: template ready in $((SECONDS - started)) s" >&2
+  exec {lockfd}>&-
+}
+
+# This 64-bit-only Wine never reads its own font folder: without a copy in the prefix there is no
+# Marlett (caption buttons show letters) and no Tahoma or MS Sans Serif substitute.
+ztm_install_fonts() {
+  local fonts=/usr/share/wine/fonts
+  [ -d "$fonts" ] || return 0
+  mkdir -p "$1/drive_c/windows/Fonts" && cp -a "$fonts"/. "$1/drive_c/windows/Fonts/"
+}
+
+# ztm_unmanaged_windows Y|N: with Y, Wine draws the windows' frames itself instead of asking a
+# window manager. Xvfb has none, and a managed window waits two seconds for it at every close.
+ztm_unmanaged_windows() {
+  local managed=N
+  [ "$1" = Y ] || managed=Y
+  "$ZTM_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f </dev/null >/dev/null 2>&1
+}
+
+# ztm_make_prefix PREFIX [fresh]: a ready prefix at PREFIX, copied from the template when missing.
+# With "fresh", a prefix these scripts made before is replaced; one they did not make (a user's
+# own WINEPREFIX) is used as it is and never replaced.
+ztm_make_prefix() {
+  local prefix="$1" fresh="${2:-}" lockfd status=0
+  ztm_make_template || return 1
+  mkdir -p "$(dirname "$prefix")"
+  exec {lockfd}>"$prefix.lock"
+  flock "$lockfd"
+  if [ -d "$prefix" ] && [ -n "$(ls -A "$prefix")" ] && [ ! -f "$prefix/.ztm-template" ]; then
+    [ "$fresh" != fresh ] || echo "wine: $prefix was not made from the template; using it as it is" >&2
+  else
+    if [ "$fresh" = fresh ] && [ -d "$prefix" ]; then
+      ztm_stop_wineserver "$prefix"
+      rm -rf "$prefix"
+    fi
+    if [ ! -f "$prefix/.ztm-template" ]; then
+      rm -rf "$prefix" "$prefix.new"
+      if ! { cp -a --reflink=auto "$(ztm_template_dir)" "$prefix.new" && mv "$prefix.new" "$prefix"; }; then
+        echo "wine: could not copy the template to $prefix" >&2
+        status=1
+      fi
+    fi
+  fi
+  exec {lockfd}>&-
+  return "$status"
+}
+
+# Removes the socket folder that Debian's Wine made for PREFIX under the temporary folder.
+ztm_remove_server_dir() {
+  local prefix="$1" name dir
+  [ -f "$prefix/wineserver" ] || return 0
+  name="$(cat "$prefix/wineserver" 2>/dev/null)"
+  case "$name" in wine-??????) ;; *) return 0 ;; esac
+  for dir in "${TMPDIR:-/tmp}/$name" "/tmp/$name"; do
+    [ -d "$dir" ] && rm -rf "$dir"
+  done
+  return 0
+}
+
+# Waits for PREFIX's wineserver to end (it ends by itself once the last program has), and kills it
+# with whatever it still runs if it has not after ZTM_WINESERVER_WAIT seconds.
+ztm_stop_wineserver() {
+  local prefix="$1"
+  [ -d "$prefix" ] || return 0
+  if ! WINEPREFIX="$prefix" timeout "${ZTM_WINESERVER_WAIT:-30}" "$WINESERVER" -w; then
+    echo "wine: programs still running in $prefix; killing them" >&2
+    WINEPREFIX="$prefix" "$WINESERVER" -k 2>/dev/null
+    WINEPREFIX="$prefix" timeout 30 "$WINESERVER" -w
+  fi
+  ztm_remove_server_dir "$prefix"
+}

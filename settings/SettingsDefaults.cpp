@@ -1,0 +1,44 @@
+#include "settings/SettingsDefaults.h"
+
+namespace ztm {
+
+SettingsValue buildDefaultSettingsSet(const LocalDateTime& now, const std::string& screenshotFolder) {
+  // Integers, floating-point numbers and flags exactly as the factory has always written them:
+  // readers convert, but the kinds are part of what a stored set looks like.
+  SettingsList general{false, false, true, true, true, true, 5};
+
+  SettingsList tab1{
+      false, 100, 0,     0.1,   0,     1,     true,  100,  0,     true,  100,  0,    false, 50,
+      false, 15,  false, true,  true,  true,  false, true, true,  false, false, false, ""};
+
+  SettingsList columns(10, SettingsValue(true));
+
+  SettingsList management{false, 100, 100, 1, false, 50, 0, false, -100, false, 100};
+
+  SettingsList partialClose{
+      SettingsList{false, "TP", 100, 50},
+      SettingsList{false, "SL", -100, 50},
+  };
+
+  SettingsList shortcuts{
+      SettingsList{false},
+      SettingsList{true, 1, "1"},  SettingsList{true, 1, "2"},  SettingsList{true, 1, "4"},
+      SettingsList{false, 1, "5"}, SettingsList{false, 1, "6"}, SettingsList{false, 1, "7"},
+      SettingsList{false, 1, "8"}, SettingsList{false, 1, "S"},
+  };
+
+  SettingsList time{false, now, "12:00:00", false, now, "12:00:00", false, now, "12:00:00"};
+
+  SettingsList tab2{
+      false, 100,  0,     false, 100,  0.1,  0.1,  false, 2,     false, 2,
+      true,  100,  0,     true,  100,  true, 100,  0,     true,  100,  false,
+      50,    false, 50,   false, 15,   false, 15,  false, true,  true,  true,
+      true,  false, true, true,  false, false, false, false, "",   false, ""};
+
+  SettingsList info{true, false, true, true, screenshotFolder, "ZTM", true};
+
+  return SettingsList{kDefaultSettingsName, general, tab1, columns, true, management,
+                      partialClose, shortcuts, time, tab2, info};
+}
+
+}  // namespace ztm

@@ -1,0 +1,186 @@
+#include "settings/SettingsJson.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace ztm {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kFormatVersion = 1;
+
+[[noreturn]] void bad(const std::string& what) { throw SettingsFormatError(what); }
+
+Json leaf(std::string_view kind, Json value) {
+  Json node = Json::object();
+  node["k"] = kind;
+  node["v"] = std::move(value);
+  return node;
+}
+
+Json encodeDouble(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  return value;
+}
+
+Json toJson(const SettingsValue& value, int depth);
+
+Json listToJson(const SettingsList& entries, int depth) {
+  if (depth > kMaxSettingsDepth) bad("the settings are nested too deeply");
+  Json array = Json::array();
+  for (const SettingsValue& entry : entries) array.push_back(toJson(entry, depth + 1));
+  return array;
+}
+
+Json toJson(const SettingsValue& value, int depth) {
+  if (depth > kMaxSettingsDepth) bad("the settings are nested too deeply");
+  switch (value.kind()) {
+    case SettingsKind::Flag: return leaf("flag", value.toFlag());
+    case SettingsKind::Int32: return leaf("int32", value.toInt32());
+    case SettingsKind::Double: return leaf("double", encodeDouble(value.toDouble()));
+    case SettingsKind::Decimal: return leaf("decimal", value.toDecimal().toString());
+    case SettingsKind::Text: return leaf("text", value.toText());
+    case SettingsKind::DateTime: return leaf("datetime", formatDateTime(value.toDateTime()));
+    case SettingsKind::List: return listToJson(value.list(), depth);
+  }
+  bad("unknown kind");
+}
+
+SettingsValue decodeInt32(const Json& v) {
+  if (v.is_number_unsigned()) {
+    const auto n = v.get<std::uint64_t>();
+    if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+      bad("an int32 value is out of range");
+    }
+    return static_cast<std::int32_t>(n);
+  }
+  if (v.is_number_integer()) {
+    const auto n = v.get<std::int64_t>();
+    if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
+      bad("an int32 value is out of range");
+    }
+    return static_cast<std::int32_t>(n);
+  }
+  bad("an int32 value is not a whole number");
+}
+
+SettingsValue decodeDouble(const Json& v) {
+  if (v.is_number()) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d)) bad("a double value is out of range");
+    return d;
+  }
+  if (v.is_string()) {
+    const auto& s = v.get_ref<const std::string&>();
+    if (s == "NaN") return std::numeric_limits<double>::quiet_NaN();
+    if (s == "Infinity") return std::numeric_limits<double>::infinity();
+    if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
+  }
+  bad("a double value is not a number");
+}
+
+SettingsValue fromJson(const Json& node, int depth) {
+  if (depth > kMaxSettingsDepth) bad("the settings are nested too deeply");
+  if (node.is_array()) {
+    SettingsList entries;
+    entries.reserve(node.size());
+    for (const Json& entry : node) entries.push_back(fromJson(entry, depth + 1));
+    return entries;
+  }
+  if (!node.is_object() || node.size() != 2 || !node.contains("k") || !node.contains("v") ||
+      !node["k"].is_string()) {
+    bad("a value is neither a list nor a {\"k\", \"v\"} leaf");
+  }
+  const auto& kind = node["k"].get_ref<const std::string&>();
+  const Json& v = node["v"];
+  if (kind == "flag") {
+    if (!v.is_boolean()) bad("a flag value is not true or false");
+    return v.get<bool>();
+  }
+  if (kind == "int32") return decodeInt32(v);
+  if (kind == "double") return decodeDouble(v);
+  if (kind == "decimal") {
+    if (!v.is_string()) bad("a decimal value is not a text");
+    auto parsed = Decimal::parse(v.get_ref<const std::string&>());
+    if (!parsed) bad("a decimal value is not a decimal number: " + v.get<std::string>());
+    return *parsed;
+  }
+  if (kind == "text") {
+    if (!v.is_string()) bad("a text value is not a text");
+    return v.get<std::string>();
+  }
+  if (kind == "datetime") {
+    LocalDateTime moment;
+    if (!v.is_string() || !parseDateTime(v.get_ref<const std::string&>(), moment)) {
+      bad("a datetime value is not a date and time");
+    }
+    return moment;
+  }
+  bad("unknown kind \"" + kind + "\"");
+}
+
+void checkShape(const SettingsDocument& document) {
+  for (const SettingsValue& set : document.AllSettingsList) {
+    if (!set.isList()) bad("a settings set is not a list");
+  }
+  for (const SettingsValue& entry : document.TicketPartialCloseList) {
+    if (!entry.isList() || entry.list().empty()) bad("a ticket entry is not a list with a ticket");
+    for (const SettingsValue& number : entry.list()) {
+      if (number.kind() != SettingsKind::Int32) bad("a ticket entry holds a value other than int32");
+    }
+  }
+}
+
+}  // namespace
+
+std::string toJsonText(const SettingsValue& value) {
+  return toJson(value, 0).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+SettingsValue fromJsonText(std::string_view text) {
+  Json node;
+  try {
+    node = Json::parse(text);
+  } catch (const Json::exception& e) {
+    bad(std::string("not JSON: ") + e.what());
+  }
+  return fromJson(node, 0);
+}
+
+std::string encodeDocument(const SettingsDocument& document) {
+  checkShape(document);
+  Json root = Json::object();
+  root["version"] = kFormatVersion;
+  root["AllSettingsList"] = listToJson(document.AllSettingsList, 0);
+  root["TicketPartialCloseList"] = listToJson(document.TicketPartialCloseList, 0);
+  // A text that is not UTF-8 is written with replacement characters rather than failing a save.
+  return root.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+SettingsDocument decodeDocument(std::string_view bytes) {
+  Json root;
+  try {
+    root = Json::parse(bytes);
+  } catch (const Json::exception& e) {
+    bad(std::string("not JSON: ") + e.what());
+  }
+  if (!root.is_object()) bad("the file holds no settings object");
+  SettingsDocument document;
+  auto readList = [&](const char* key, SettingsList& target) {
+    auto found = root.find(key);
+    if (found == root.end()) return;
+    if (!found->is_array()) bad(std::string(key) + " is not a list");
+    target = fromJson(*found, 0).list();
+  };
+  readList("AllSettingsList", document.AllSettingsList);
+  readList("TicketPartialCloseList", document.TicketPartialCloseList);
+  checkShape(document);
+  return document;
+}
+
+}  // namespace ztm
