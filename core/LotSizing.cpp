@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 namespace ztm {
 
@@ -92,23 +91,6 @@ int frmMainForm::getLotMode(int orderType) const {
 double frmMainForm::getRisk(int orderType) const {
   auto guard = form().lockState();
   return inputs(sideForOrderType(orderType)).risk->value().toDouble();
-}
-
-void frmMainForm::connectLotTriggers() {
-  const auto recalculate = [this](ui::Property watched) {
-    return [this, watched](ui::Control&, ui::Property changed) {
-      if (changed != watched) return;
-      const FeedData snapshot = feed();
-      calculateLotFromRisk(snapshot.bid, snapshot.ask, snapshot.equity);
-    };
-  };
-  for (std::string_view name :
-       {"nudRisk", "nudSL", "nudPending", "nudRiskSell", "nudSLSell", "nudRiskBuy", "nudSLBuy"})
-    form_->get<ui::NumberBox>(name).subscribe(recalculate(ui::Property::Text));
-  for (std::string_view name : {"cmbLotMode", "cmbLotModeSell", "cmbLotModeBuy"})
-    form_->get<ui::ComboBox>(name).subscribe(recalculate(ui::Property::SelectedIndex));
-  for (std::string_view name : {"cbSL", "cbSLSell", "cbSLBuy"})
-    form_->get<ui::CheckBox>(name).subscribe(recalculate(ui::Property::Checked));
 }
 
 void frmMainForm::calculateLotFromRisk(double bid, double ask, double equity) {

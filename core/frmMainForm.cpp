@@ -38,7 +38,6 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
     for (PanelSide side : {PanelSide::Default, PanelSide::Sell, PanelSide::Buy})
       orderInputs_[static_cast<size_t>(side)] = OrderInputs::find(*form_, side);
     orderInputsFound_ = true;
-    connectLotTriggers();
     connectInputRules();
     buildRows();
     step = 2;

@@ -169,7 +169,6 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void showWarning(const std::string& text, const std::string& title) const;
 
   // Lot sizing.
-  void connectLotTriggers();
   void calculateSideLot(const OrderInputs& side, double bid, double ask, double equity);
 
   // Requests: ask on a worker thread, then write each (slot, value).

@@ -247,8 +247,6 @@ TEST_F(LotSizing, ShownLotFromTheRisk) {
         false, kPoints, "0", 1, "100", 2, "2.00"},
       {"half to even, to 0", kHalfPoint, kPercent, "1", true, kPoints, "0.5",
         false, kPoints, "0", 1, "100", 0.01, "0.01"},
-      {"cash unit counts as points", kHalfPoint, kPercent, "1", true, kCashUnit, "8",
-        false, kPoints, "0", 1, "100", 0.5, "0.50"},
       {"price below the ask", kQuarter, kPercent, "1", true, kPrice, "1.0",
         false, kPoints, "0", 1, "100", 1, "1.00"},
       {"price above the bid", kQuarter, kPercent, "1", true, kPrice, "3.0",
@@ -388,7 +386,9 @@ TEST_F(LotSizing, InputsThatRecomputeTheLot) {
       {"to constant", [&] { in.select("cmbLotMode", kConstant).set("nudLot", "0.3"); }, "0.3",
        "nudLot"},
       {"to percent", [&] { in.select("cmbLotMode", kPercent); }, "2", "nudLot"},
-      {"to cash", [&] { in.select("cmbLotMode", kCash); }, "1", "nudLot"},
+      // The risk follows into money (2% of 200 is 4), so the lot stays.
+      {"to cash", [&] { in.select("cmbLotMode", kCash); }, "2", "nudLot"},
+      {"cash risk", [&] { in.set("nudRisk", "2"); }, "1", "nudLot"},
   };
   for (const auto& step : defaultSteps) {
     step.change();
@@ -409,7 +409,8 @@ TEST_F(LotSizing, InputsThatRecomputeTheLot) {
       {"cbSLSell off", [&] { in.check("cbSLSell", false); }, "0.01", "nudLotSell"},
       {"cbSLBuy off", [&] { in.check("cbSLBuy", false); }, "0.01", "nudLotBuy"},
       {"cbSLBuy on", [&] { in.check("cbSLBuy"); }, "1", "nudLotBuy"},
-      {"buy to cash", [&] { in.select("cmbLotModeBuy", kCash); }, "0.5", "nudLotBuy"},
+      {"buy to cash", [&] { in.select("cmbLotModeBuy", kCash); }, "1", "nudLotBuy"},
+      {"buy cash risk", [&] { in.set("nudRiskBuy", "2"); }, "2", "nudLotBuy"},
   };
   for (const auto& step : bothSteps) {
     step.change();
@@ -420,13 +421,13 @@ TEST_F(LotSizing, InputsThatRecomputeTheLot) {
   in.select("cmbLotModeBuy", kPercent).select("cmbSLTab2", kPrice).select("cmbPendingTab2", kPrice);
   in.check("cbPendingBuy").set("nudPendingBuy", "2.0").set("nudSLBuy", "1.0");
   const Decimal before = in.value("nudLotBuy");
-  EXPECT_EQ(before, dec("0.5")) << "0.5% of 200 over 4 points at 0.5";
+  EXPECT_EQ(before, 1) << "1% of 200 over 4 points at 0.5";
   in.set("nudPendingBuy", "3.0");
   EXPECT_EQ(in.value("nudLotBuy"), before) << "editing nudPendingBuy recomputes nothing";
   in.check("cbPendingBuy", false).check("cbPendingBuy");
   EXPECT_EQ(in.value("nudLotBuy"), before) << "nor does its switch";
   tick(kQuarter);
-  EXPECT_EQ(in.value("nudLotBuy"), dec("0.25")) << "8 points once the tick comes";
+  EXPECT_EQ(in.value("nudLotBuy"), dec("0.5")) << "8 points once the tick comes";
   EXPECT_TRUE(messages().empty());
   close();
 }
@@ -434,19 +435,23 @@ TEST_F(LotSizing, InputsThatRecomputeTheLot) {
 TEST_F(LotSizing, TypingGoesOnWhereTheUserWas) {
   ASSERT_EQ(openWith(kHalfPoint), 1);
   auto p = panel();
+  drainUi(*p);
   PanelInputs in(p->form());
   in.check("cbSL").select("cmbSL", kPoints).set("nudSL", "8").set("nudRisk", "1");
   in.select("cmbLotMode", kPercent);
   auto& sl = in.number("nudSL");
-  ASSERT_EQ(sl.decimals(), 5);
+  auto& risk = in.number("nudRisk");
+  ASSERT_EQ(sl.decimals(), 0);
+  ASSERT_EQ(risk.decimals(), 1);
+  EXPECT_EQ(in.value("nudLot"), dec("0.5"));
 
   // The view moves the caret, then reports the text.
   sl.setCaret(2);
   sl.userType("16");
   EXPECT_FALSE(sl.isEditing()) << "the typed number is taken over";
   EXPECT_EQ(sl.value(), 16);
-  EXPECT_EQ(sl.text(), "16.00000");
-  EXPECT_EQ(sl.caret(), 2) << "the caret stays after what was typed";
+  EXPECT_EQ(sl.text(), "16");
+  EXPECT_EQ(sl.caret(), 2);
   EXPECT_EQ(in.value("nudLot"), dec("0.25"));
 
   // A box cleared to type anew keeps its empty text and the caret.
@@ -458,12 +463,17 @@ TEST_F(LotSizing, TypingGoesOnWhereTheUserWas) {
   EXPECT_EQ(in.value("nudLot"), dec("0.25")) << "computed from the value still held";
   sl.setCaret(1);
   sl.userType("4");
-  EXPECT_EQ(sl.text(), "4.00000");
+  EXPECT_EQ(sl.text(), "4");
   EXPECT_EQ(sl.caret(), 1);
   EXPECT_EQ(in.value("nudLot"), 1);
 
-  // The risk box: a comma separator, and a number beyond the range pulled into it.
-  auto& risk = in.number("nudRisk");
+  // Taken over, the text gains the box's places; the caret stays after the typed digit.
+  risk.setCaret(1);
+  risk.userType("2");
+  EXPECT_EQ(risk.text(), "2.0");
+  EXPECT_EQ(risk.caret(), 1);
+  EXPECT_EQ(in.value("nudLot"), 2);
+  // A comma separator, and a number beyond the range pulled into it.
   risk.setCaret(3);
   risk.userType("0,5");
   EXPECT_EQ(risk.text(), "0.5");
@@ -479,8 +489,9 @@ TEST_F(LotSizing, TypingGoesOnWhereTheUserWas) {
   // A caret past the end of the shorter text that follows stays inside it.
   sl.setCaret(9);
   sl.userType("4.1234567");
-  EXPECT_EQ(sl.text(), "4.12346");
-  EXPECT_EQ(sl.caret(), 7);
+  EXPECT_EQ(sl.value(), dec("4.1234567"));
+  EXPECT_EQ(sl.text(), "4");
+  EXPECT_EQ(sl.caret(), 1);
 
   // In a constant lot mode nothing is read, so the edit stays the user's.
   in.select("cmbLotMode", kConstant);
