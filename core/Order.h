@@ -8,6 +8,8 @@
 namespace ztm {
 
 enum class OrderType { Buy = 0, Sell = 1, BuyLimit = 2, SellLimit = 3, BuyStop = 4, SellStop = 5 };
+// "Buy", "Sell", "BuyLimit", "SellLimit", "BuyStop", "SellStop".
+const char* orderTypeName(OrderType type);
 
 // The zero date-time: the host never sends an open time.
 struct OrderTime {
@@ -48,12 +50,18 @@ class Order {
   void setOpenTime(OrderTime value);
   // Kept rounded to cents, halves away from zero.
   void setProfit(double value);
+  // Half away from zero to 2 places of the value's shortest decimal form (15 significant
+  // digits); NaN and infinities stay as they are.
+  static double roundProfit(double value);
   void setProfitPips(int value);
   void setBreakEvenPips(int value);
 
   // True while the running synchronisation pass has not reported the ticket.
   bool isClose = false;
   bool isEdited = false;
+
+  // The whole record on one line, numbers in the host's fixed format.
+  std::string toString() const;
 
   // Safe from any thread.
   int addPropertyChanged(Listener listener);

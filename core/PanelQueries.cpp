@@ -103,22 +103,4 @@ std::string frmMainForm::getComment(int buySell) const {
   });
 }
 
-// The price the order meets now: a buy closes and a pending sell triggers at the bid; a sell
-// closes and a pending buy triggers at the ask.
-double frmMainForm::price(OrderType type) const {
-  const FeedData snapshot = feed();
-  switch (type) {
-    case OrderType::Buy:
-    case OrderType::SellLimit:
-    case OrderType::SellStop:
-      return snapshot.bid;
-    case OrderType::Sell:
-    case OrderType::BuyLimit:
-    case OrderType::BuyStop:
-      return snapshot.ask;
-  }
-  throw std::invalid_argument("order type " + std::to_string(static_cast<int>(type)) +
-                              " is none of 0 to 5");
-}
-
 }  // namespace ztm

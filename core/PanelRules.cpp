@@ -26,6 +26,16 @@ void frmMainForm::buildRows() {
   rows_->loadPanelSettings();
   rows_->windowRedraw();
   rows_->followPageChanges();
+  // A show/hide item toggles its row when the user chooses it; other items toggle nothing.
+  for (const auto& control : form_->controls()) {
+    if (auto* item = dynamic_cast<ui::MenuItem*>(control.get())) {
+      item->clicked.connect([this, name = item->name()] { toggleRow(name); });
+    }
+  }
+}
+
+void frmMainForm::setFrameSize(int width, int height) {
+  if (rows_) rows_->setFrameSize({width, height});
 }
 
 bool frmMainForm::toggleRow(std::string_view menuItem) {

@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+namespace ztm::ui {
+class TextMeasurer;
+}
+
 namespace ztm {
 
 class frmMainForm;
@@ -20,6 +24,8 @@ class PanelView {
   virtual void close() = 0;
   // The window's handle, to own the panel's message boxes; 0 while there is none.
   virtual WindowHandle handle() const = 0;
+  // Measures the price images as the window will draw them; null when it cannot.
+  virtual ui::TextMeasurer* textMeasurer() { return nullptr; }
 };
 
 class PanelViewFactory {

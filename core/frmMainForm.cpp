@@ -3,7 +3,9 @@
 #include "core/Failure.h"
 #include "core/PanelFigures.h"
 #include "core/TesterPacing.h"
+#include "ui/ordertable/OrderTableModel.h"
 #include "ui/panel/PanelForm.h"
+#include "ui/panel/PanelMenus.h"
 
 #include <future>
 #include <stdexcept>
@@ -28,8 +30,20 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
   try {
     userNumbers_ = platform_.culture.numberFormat();
     form_ = ui::buildPanelForm();
+    ui::connectPanelMenus(*form_);
     tcMain_ = &form_->get<ui::TabControl>("tcMain");
     tbSpeed_ = &form_->get<ui::Slider>("tbSpeed");
+    tcMain_->subscribe([this](ui::Control&, ui::Property property) {
+      if (property != ui::Property::SelectedIndex) return;
+      auto loop = this->loop();
+      if (loop && !loop->isLoopThread()) {
+        loop->post([self = weak_from_this()] {
+          if (auto panel = self.lock()) panel->refreshPriceButtons();
+        });
+      } else {
+        refreshPriceButtons();
+      }
+    });
     arguments_ = arguments;
     {
       std::lock_guard guard(feedMutex_);
@@ -41,6 +55,8 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
     connectInputRules();
     buildRows();
     step = 2;
+    settingsManager_ = SettingsManager::forUser(platform_);
+    settingsManager_->Reload();
   } catch (...) {
     showFailure("frmMainForm: " + std::to_string(step) + ": " +
                 describeFailure(std::current_exception(), "frmMainForm"));
@@ -103,11 +119,20 @@ void frmMainForm::refresh() {
     profit.setText(profitText(snapshot.sumPLinCurrency, snapshot.sumPLinPoints, userNumbers_));
     profit.setForeColor(profitColor(snapshot.sumPLinCurrency));
     lots.setText(lotsText(snapshot.sumLot, snapshot.positionsNumber, userNumbers_));
+    refreshPriceButtons();
   } catch (const WindowServiceError&) {
     // The window is going away or the desktop is locked: the next tick tries again.
   } catch (...) {
     showFailure(describeFailure(std::current_exception(), "setData"));
   }
+}
+
+void frmMainForm::refreshPriceButtons() {
+  if (!form_) return;
+  const FeedData snapshot = feed();
+  ui::TextMeasurer* measurer = view_ ? view_->textMeasurer() : nullptr;
+  ui::refreshPriceButtons(*form_, snapshot.bid, snapshot.ask, arguments_.digits, userNumbers_,
+                          measurer ? *measurer : fallbackMeasurer_);
 }
 
 int frmMainForm::getButtonActionValue(int slot) const {
@@ -174,8 +199,17 @@ void frmMainForm::closingStep() {
   if (closing_.exchange(true)) return;
   if (closedNotifier_) closedNotifier_();
   platform_.clock.sleepFor(kClosingPause);
-  std::lock_guard guard(ordersMutex_);
-  lOrders_.clear();
+  {
+    std::lock_guard guard(ordersMutex_);
+    lOrders_.clear();
+    ordersByTicket_.clear();
+  }
+  orderTableExists_.store(false);
+  frmOrder_.reset();
+  // Passes recorded meanwhile have nothing left to mirror into.
+  std::lock_guard guard(syncMutex_);
+  openPass_.clear();
+  readyPasses_.clear();
 }
 
 size_t frmMainForm::orderCount() const {

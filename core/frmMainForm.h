@@ -8,6 +8,11 @@
 #include "core/OrderAction.h"
 #include "core/OrderInputs.h"
 #include "core/PanelView.h"
+#include "management/LiveRecord.h"
+#include "management/PartialClose.h"
+#include "management/SLTPManagement.h"
+#include "management/TimeManagement.h"
+#include "settings/SettingsManager.h"
 #include "platform/Platform.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Form.h"
@@ -15,19 +20,26 @@
 #include "ui/controls/SimpleControls.h"
 #include "ui/panel/InputModes.h"
 #include "ui/panel/PanelRows.h"
+#include "ui/panel/PriceImage.h"
 
 #include <array>
 #include <deque>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 namespace ztm {
+
+namespace ui {
+class OrderTableModel;
+}
 
 // What `initialize` passes on to the panel.
 struct PanelArguments {
@@ -48,6 +60,8 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
  public:
   static constexpr int kSlotCount = 8;
   static constexpr auto kClosingPause = std::chrono::milliseconds(700);
+  // How long the order table refuses input after a pass removed rows.
+  static constexpr auto kTableEnableDelay = std::chrono::milliseconds(50);
 
   // Builds the whole panel on the calling thread. A failure on the way is reported with the step
   // reached and leaves the panel as far as it got.
@@ -86,11 +100,33 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   int getLotMode(int orderType) const;
   double getRisk(int orderType) const;
 
-  // The synchronisation pass that mirrors the host's orders into the order table.
+  // The synchronisation pass that mirrors the host's orders into the order table. The calls
+  // only record; the UI thread applies each whole pass in call order, so none of them waits.
+  // Without the order table they record nothing. actualizeOrder throws
+  // std::invalid_argument for a type outside 0 to 5.
   void startSynchronize();
   void actualizeOrder(int ticket, int type, double lot, double openPrice, double stopLoss,
                       double takeProfit, double profit, int profitPips);
   void endSynchronize();
+
+  // The values the host's own position management reads, from the live records.
+  int getTSValue(int type) const;
+  int getBEValue(int type) const;
+  double getGlobalSLValue(int type) const;
+  double getGlobalTPValue(int type) const;
+  std::string getTimeToCloseBuySell(int type) const;
+  std::string getPartialCloseList() const;
+  // The per-ticket record of partial closes already done, kept in the settings store.
+  void addCompletedPartialClose(int ticket, int newTicket, int level, bool addLevel);
+  std::string getCompletedPartialCloseList(int ticket) const;
+  std::string getPartialCloseTicketsList() const;
+  void removeTicketFromPartialCloseList(int ticket);
+  std::string getCurrentSettingsName() const;
+
+  // Replaced whole by the window thread, read whole by the host.
+  LiveRecord<SLTPManagement> sltpManagement;
+  LiveRecord<TimeManagement> timeManagement;
+  LiveRecord<PartialCloseList> lPartialClose;
 
   // The command queue: the host reads the oldest command and removes it when done.
   std::string getAction() const;
@@ -122,11 +158,19 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
 
   // The view's click on a show/hide menu item; false for an item that toggles no row.
   bool toggleRow(std::string_view menuItem);
+  // The frame the view's window really has around the Form's client area, in design pixels;
+  // UI thread, once the window exists.
+  void setFrameSize(int width, int height);
 
   // Body of the UI thread: shows the window and runs its loop until the window has closed.
   void showMyForm(UiLoop& loop);
   // Runs once when the window starts closing, by its close box or by closeWindow.
   void closingStep();
+  // Creates the order table when it does not exist yet and shows it; from then on passes
+  // mirror the host's orders into it. Nothing once the panel is closing.
+  void openOrderTable();
+  // Null before the first opening and after the panel has closed.
+  ui::OrderTableModel* orderTable() { return frmOrder_.get(); }
 
   // Runs `work` on the panel's UI thread after everything posted before it; dropped once the
   // window has closed.
@@ -146,6 +190,10 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   bool convertCFD() const { return convertCFD_.load(); }
   void setConvertCFD(bool convert) { convertCFD_.store(convert); }
   size_t orderCount() const;
+  // Tickets of lOrders in creation order.
+  std::vector<int> orderTickets() const;
+  // Every record of lOrders, one per line.
+  std::string ordersToString() const;
   WindowHandle windowHandle() const { return windowHandle_.load(); }
   const NumberFormat& userNumbers() const { return userNumbers_; }
   // The rows and the layout pass; the unit, lot-mode and check-box rules.
@@ -156,6 +204,8 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void requestRefresh();
   // Applies the latest snapshot to the visible tab's figures; UI thread.
   void refresh();
+  // The Buy and Sell images of the selected page from the latest snapshot; UI thread.
+  void refreshPriceButtons();
   void showFailure(const std::string& text) const;
   // Construction: the input rules and lot triggers (step 5), the rows laid out (step 6).
   void connectInputRules();
@@ -204,11 +254,51 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   std::atomic<bool> infoRealization_{true};
   std::atomic<bool> infoError_{true};
 
+  std::shared_ptr<SettingsManager> settingsManager_;
+  mutable std::mutex settingsNameMutex_;
+  std::string currentSettingsName_;
+
   mutable std::mutex actionsMutex_;
   std::deque<OrderAction> lOrderActions_;
 
+  // One host call of a synchronisation pass, kept until the UI thread applies it.
+  struct SyncStep {
+    enum class Kind : std::uint8_t { Start, Report, End };
+    Kind kind = Kind::Start;
+    OrderType type = OrderType::Buy;
+    int ticket = 0;
+    int profitPips = 0;
+    double lot = 0, openPrice = 0, stopLoss = 0, takeProfit = 0, profit = 0, price = 0;
+  };
+  void recordSyncStep(const SyncStep& step);
+  // UI thread: the passes recorded so far, in call order.
+  void applySynchronisation();
+  void applyPasses(std::vector<std::string>& failures);
+  void applyReport(const SyncStep& step);
+  void applyEnd();
+  void enableOrderTableLater();
+  void enableOrderTable(unsigned generation);
+
+  // Written by the UI thread only; other threads read under the lock.
   mutable std::mutex ordersMutex_;
   std::list<Order> lOrders_;
+  std::unordered_map<int, std::list<Order>::iterator> ordersByTicket_;
+
+  // UI thread, apart from the flag the host thread reads.
+  std::unique_ptr<ui::OrderTableModel> frmOrder_;
+  std::atomic<bool> orderTableExists_{false};
+  unsigned tableDisableGeneration_ = 0;
+  bool applyingSync_ = false;
+  bool syncReentered_ = false;
+  std::vector<SyncStep> applying_;
+  std::vector<int> goneTickets_;
+
+  // Steps of the pass still running, and whole passes waiting for the UI thread; at most one
+  // post is on its way for all of them.
+  std::mutex syncMutex_;
+  std::vector<SyncStep> openPass_;
+  std::vector<SyncStep> readyPasses_;
+  bool syncPostPending_ = false;
 
   std::shared_ptr<UiLoop> loop() const;
 
@@ -219,6 +309,7 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   std::atomic<bool> closing_{false};
   std::atomic<WindowHandle> windowHandle_{0};
   std::unique_ptr<PanelView> view_;
+  ui::AverageCharacterMeasurer fallbackMeasurer_;
   std::function<void()> closedNotifier_;
 };
 

@@ -81,6 +81,24 @@ void ZTM_STDCALL setData(HostText instrument, int magic, double bid, double ask,
   });
 }
 
+void ZTM_STDCALL startSynchronize(HostText instrument, int magic) {
+  exportFrame(instrument, magic, "startSynchronize", prefix::none,
+              [](frmMainForm& panel) { panel.startSynchronize(); });
+}
+
+void ZTM_STDCALL actualizeOrder(HostText instrument, int magic, int ticket, int type, double lot,
+                                double openPrice, double stopLoss, double takeProfit,
+                                double profit, int profitPips) {
+  exportFrame(instrument, magic, "actualizeOrder", prefix::actualize, [=](frmMainForm& panel) {
+    panel.actualizeOrder(ticket, type, lot, openPrice, stopLoss, takeProfit, profit, profitPips);
+  });
+}
+
+void ZTM_STDCALL endSynchronize(HostText instrument, int magic) {
+  exportFrame(instrument, magic, "endSynchronize", prefix::none,
+              [](frmMainForm& panel) { panel.endSynchronize(); });
+}
+
 int ZTM_STDCALL getButtonActionValue(HostText instrument, int magic, int slot) {
   return exportFrame(instrument, magic, "getButtonActionValue", prefix::problem, 0,
                      [slot](frmMainForm& panel) { return panel.getButtonActionValue(slot); });
@@ -174,6 +192,64 @@ void ZTM_STDCALL showInfo(HostText instrument, int magic, HostText text, HostTex
 HostBool ZTM_STDCALL getInfoRealization(HostText instrument, int magic) {
   return exportFrame(instrument, magic, "getInfoRealization", prefix::problem, HostBool{0},
                      [](frmMainForm& panel) { return HostBool{panel.getInfoRealization()}; });
+}
+
+int ZTM_STDCALL getTSValue(HostText instrument, int magic, int type) {
+  return exportFrame(instrument, magic, "getTSValue", prefix::problem, 0,
+                     [type](frmMainForm& panel) { return panel.getTSValue(type); });
+}
+
+int ZTM_STDCALL getBEValue(HostText instrument, int magic, int type) {
+  return exportFrame(instrument, magic, "getBEValue", prefix::problem, 0,
+                     [type](frmMainForm& panel) { return panel.getBEValue(type); });
+}
+
+double ZTM_STDCALL getGlobalSLValue(HostText instrument, int magic, int type) {
+  return exportFrame(instrument, magic, "getGlobalSLValue", prefix::problem, 0.0,
+                     [type](frmMainForm& panel) { return panel.getGlobalSLValue(type); });
+}
+
+double ZTM_STDCALL getGlobalTPValue(HostText instrument, int magic, int type) {
+  return exportFrame(instrument, magic, "getGlobalTPValue", prefix::problem, 0.0,
+                     [type](frmMainForm& panel) { return panel.getGlobalTPValue(type); });
+}
+
+HostResultText ZTM_STDCALL getTimeToCloseBuySell(HostText instrument, int magic, int type) {
+  return textExport(instrument, magic, "getTimeToCloseBuySell", prefix::problem,
+                    [type](frmMainForm& panel) { return panel.getTimeToCloseBuySell(type); });
+}
+
+HostResultText ZTM_STDCALL getPartialCloseList(HostText instrument, int magic) {
+  return textExport(instrument, magic, "getPartialCloseList", prefix::problem,
+                    [](frmMainForm& panel) { return panel.getPartialCloseList(); });
+}
+
+void ZTM_STDCALL addCompletedPartialClose(HostText instrument, int magic, int ticket,
+                                          int newTicket, int level, HostBool addLevel) {
+  exportFrame(instrument, magic, "addCompletedPartialClose", prefix::problem,
+              [=](frmMainForm& panel) {
+                panel.addCompletedPartialClose(ticket, newTicket, level, addLevel != 0);
+              });
+}
+
+HostResultText ZTM_STDCALL getCompletedPartialClose(HostText instrument, int magic, int ticket) {
+  return textExport(instrument, magic, "getCompletedPartialClose", prefix::problem,
+                    [ticket](frmMainForm& panel) { return panel.getCompletedPartialCloseList(ticket); });
+}
+
+HostResultText ZTM_STDCALL getPartialCloseTicketsList(HostText instrument, int magic) {
+  return textExport(instrument, magic, "getPartialCloseTicketsList", prefix::problem,
+                    [](frmMainForm& panel) { return panel.getPartialCloseTicketsList(); });
+}
+
+void ZTM_STDCALL removeTicketFromPartialCloseList(HostText instrument, int magic, int ticket) {
+  exportFrame(instrument, magic, "removeTicketFromPartialCloseList", prefix::problem,
+              [ticket](frmMainForm& panel) { panel.removeTicketFromPartialCloseList(ticket); });
+}
+
+HostResultText ZTM_STDCALL getCurrentSettingsName(HostText instrument, int magic) {
+  return textExport(instrument, magic, "getCurrentSettingsName", prefix::problem,
+                    [](frmMainForm& panel) { return panel.getCurrentSettingsName(); });
 }
 
 }  // extern "C"

@@ -8,7 +8,7 @@
 # demos; delete that folder for a first-run demo.
 set -uo pipefail
 
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
+cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 root="$PWD"
 seconds=10 out="$root/out/demo.png" headless=0 build=1 inner=0
 host_args=()

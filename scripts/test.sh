@@ -6,7 +6,7 @@
 # and ends with one line: "N passed, N failed".
 set -uo pipefail
 
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
+cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 root="$PWD"
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(native native-tsan windows windows-i686)

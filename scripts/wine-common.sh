@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run Windows programs: one place that says how Wine is started here.
 # This kernel refuses 32-bit ELF programs, so /usr/bin/wine (which prefers the 32-bit loader)
 # cannot be used; everything goes through the 64-bit loader and its own wineserver.

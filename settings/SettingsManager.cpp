@@ -76,7 +76,11 @@ SettingsManager::Access::~Access() {
     MessageRequest request;
     request.text = text;
     request.icon = MessageIcon::Warning;
-    store_.platform_.dialogs.show(request);
+    // A failure escaping a destructor would end the host's process.
+    try {
+      store_.platform_.dialogs.show(request);
+    } catch (...) {
+    }
   }
 }
 

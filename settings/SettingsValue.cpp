@@ -32,6 +32,12 @@ double roundHalfToEven(double value) {
 
 }  // namespace
 
+SettingsValue::SettingsValue(const SettingsValue& other) = default;
+SettingsValue::SettingsValue(SettingsValue&& other) noexcept = default;
+SettingsValue& SettingsValue::operator=(const SettingsValue& other) = default;
+SettingsValue& SettingsValue::operator=(SettingsValue&& other) noexcept = default;
+SettingsValue::~SettingsValue() = default;
+
 std::string_view kindName(SettingsKind kind) {
   switch (kind) {
     case SettingsKind::Flag: return "flag";

@@ -29,6 +29,13 @@ using SettingsList = std::vector<SettingsValue>;
 class SettingsValue {
  public:
   SettingsValue() : value_(SettingsList{}) {}
+  // Out of line: inlined into callers, the variant's moves set off false uninitialised-use
+  // warnings of g++ 12 in optimised builds.
+  SettingsValue(const SettingsValue& other);
+  SettingsValue(SettingsValue&& other) noexcept;
+  SettingsValue& operator=(const SettingsValue& other);
+  SettingsValue& operator=(SettingsValue&& other) noexcept;
+  ~SettingsValue();
   SettingsValue(bool value) : value_(value) {}                // NOLINT: leaves convert implicitly
   SettingsValue(std::int32_t value) : value_(value) {}        // NOLINT
   SettingsValue(double value) : value_(value) {}              // NOLINT

@@ -148,7 +148,6 @@ class QueueLoop : public UiLoop {
 
   bool isLoopThread() const override { return std::this_thread::get_id() == threadId_.load(); }
 
-  // Any thread may ask isLoopThread while the new thread binds itself.
   void bind() { threadId_.store(std::this_thread::get_id()); }
 
   // Work left when the thread ends is dropped, which releases anyone waiting on it.
@@ -167,6 +166,7 @@ class QueueLoop : public UiLoop {
   std::deque<std::function<void()>> queue_;
   bool quit_ = false;
   bool ended_ = false;
+  // Set on the loop's thread, read on any.
   std::atomic<std::thread::id> threadId_;
 };
 

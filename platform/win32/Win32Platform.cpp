@@ -111,7 +111,7 @@ class MessageLoop : public UiLoop {
  public:
   // Called on the loop's thread before its body runs.
   void bind() {
-    threadId_ = GetCurrentThreadId();
+    threadId_.store(GetCurrentThreadId());
     static std::once_flag registered;
     std::call_once(registered, [] {
       WNDCLASSW windowClass = {};
@@ -148,9 +148,9 @@ class MessageLoop : public UiLoop {
     quit_ = false;
   }
 
-  void quit() override { quit_ = true; PostThreadMessageW(threadId_, WM_NULL, 0, 0); }
+  void quit() override { quit_ = true; PostThreadMessageW(threadId_.load(), WM_NULL, 0, 0); }
 
-  bool isLoopThread() const override { return GetCurrentThreadId() == threadId_; }
+  bool isLoopThread() const override { return GetCurrentThreadId() == threadId_.load(); }
 
   void end() {
     std::deque<std::function<void()>> dropped;
@@ -194,7 +194,8 @@ class MessageLoop : public UiLoop {
   HWND window_ = nullptr;
   bool ended_ = false;
   std::atomic<bool> quit_{false};
-  DWORD threadId_ = 0;
+  // Set on the loop's thread, read on any.
+  std::atomic<DWORD> threadId_{0};
 };
 
 class LoopThread : public UiThread {

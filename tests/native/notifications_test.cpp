@@ -42,13 +42,17 @@ TEST_F(Notifications, ReportsAreShownOnlyWhenWantedAndNeverBlockTheHost) {
   showInfo(s, 1, u"done", u"Execution", 0);
   EXPECT_TRUE(messages().empty());
 
-  // Both boxes stay open at once while the host has long returned.
-  std::mutex mutex;
-  std::condition_variable released;
-  bool release = false;
-  env().dialogs.answerWith([&](const MessageRequest&) {
-    std::unique_lock lock(mutex);
-    released.wait(lock, [&] { return release; });
+  // Both boxes stay open at once while the host has long returned. The box threads outlive
+  // this test, so what they wait on is theirs too.
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+  };
+  auto gate = std::make_shared<Gate>();
+  env().dialogs.answerWith([gate](const MessageRequest&) {
+    std::unique_lock lock(gate->mutex);
+    gate->released.wait(lock, [&] { return gate->release; });
     return MessageAnswer::Ok;
   });
   p->setNotificationSwitches(true, true, true);
@@ -56,10 +60,10 @@ TEST_F(Notifications, ReportsAreShownOnlyWhenWantedAndNeverBlockTheHost) {
   showInfo(s, 1, u"Order 2 failed", u"Error", 1);
   EXPECT_TRUE(env().dialogs.waitFor(2, 5s));
   {
-    std::lock_guard lock(mutex);
-    release = true;
+    std::lock_guard lock(gate->mutex);
+    gate->release = true;
   }
-  released.notify_all();
+  gate->released.notify_all();
   auto boxes = env().dialogs.take();
   ASSERT_EQ(boxes.size(), 2u);
   for (const auto& box : boxes) {

@@ -633,6 +633,33 @@ TEST_F(Merge, AMovedTicketEntryIsNotDuplicated) {
   EXPECT_EQ(entries[1], ticketEntry({8, 0, 1}));
 }
 
+TEST_F(Store, TwoProcessesOpeningAnEmptyStoreCreateOneDefault) {
+  auto a = freshStore();
+  auto b = freshStore();
+  a->Reload();
+  b->Reload();
+  ASSERT_TRUE(a->AllSettingsList().empty() && b->AllSettingsList().empty());
+  ASSERT_TRUE(a->setDefaultSettings());
+  env().clock.setLocalNow({2024, 1, 2, 10, 31, 0});
+  ASSERT_TRUE(b->setDefaultSettings());
+  const SettingsList sets = reloaded()->AllSettingsList();
+  EXPECT_EQ(names(sets), std::vector<std::string>{"Default"});
+  EXPECT_EQ(sets[0].at(8).at(1).toDateTime(), (LocalDateTime{2024, 1, 2, 10, 31, 0}))
+      << "the later save's set";
+}
+
+TEST_F(Store, AFailingMessageBoxDoesNotEscapeTheStore) {
+  env().dialogs.answerWith([](const MessageRequest&) -> MessageAnswer {
+    throw std::runtime_error("no desktop");
+  });
+  writeBytes(file_, "garbage");
+  auto store = freshStore();
+  EXPECT_NO_THROW(store->Reload());
+  env().dialogs.answerWith(nullptr);
+  EXPECT_EQ(messages().size(), 1u);
+  EXPECT_TRUE(store->Save()) << "the store goes on working";
+}
+
 TEST(SettingsMerge, WithNoOtherWriterTheResultIsExactlyMine) {
   const SettingsDocument base{SettingsList{namedSet("A"), namedSet("B"), namedSet("A", 2)},
                               SettingsList{ticketEntry({1, 0}), ticketEntry({1, 5})}};

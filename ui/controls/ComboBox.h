@@ -24,6 +24,8 @@ class ComboBox : public Control {
   int selectedIndex() const;
   // An index outside the entries clears the selection.
   void setSelectedIndex(int index);
+  // The user chose an entry from the list.
+  void userSelect(int index) { setSelectedIndex(index); }
   // "" with nothing selected.
   std::string selectedItem() const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/Control.h"
+#include "ui/controls/Signal.h"
 
 #include <map>
 #include <memory>
@@ -10,6 +11,12 @@
 #include <vector>
 
 namespace ztm::ui {
+
+// A key pressed anywhere in a window: a Win32 virtual-key code and the modifiers held.
+struct KeyInput {
+  unsigned virtualKey = 0;
+  bool alt = false, control = false, shift = false;
+};
 
 // A window's model: its own properties (text is the title, bounds the client area) and its
 // controls by Name. One recursive lock guards every property of the form and its controls, so a
@@ -28,6 +35,20 @@ class Form : public Control {
   bool maximizeBox = true;
 
   std::string toString() const override;
+
+  // With keyPreview, every key pressed in the window, before the focused control sees it.
+  Signal<const KeyInput&> keyDown;
+  void userKeyDown(const KeyInput& key) { keyDown.emit(key); }
+  // The program asks that no control keep the keyboard focus, which ends an edit in progress;
+  // the view takes the focus to the window itself.
+  Signal<> focusCleared;
+  void clearFocus() { focusCleared.emit(); }
+  // The program asks that a ContextMenu be shown with its top-left corner at the bottom-left
+  // corner of a control (the menu's Name, then the control's).
+  Signal<const std::string&, const std::string&> menuShown;
+  void showMenuUnder(const std::string& menu, const std::string& control) {
+    menuShown.emit(menu, control);
+  }
 
   // The parent must be "" or a control added before; a Name may appear only once.
   template <class T, class... Args>

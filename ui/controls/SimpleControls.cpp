@@ -15,10 +15,18 @@ Color Button::borderColor() const {
   return borderColor_;
 }
 void Button::setBorderColor(Color color) { assign(borderColor_, color, Property::BorderColor); }
+Picture Button::picture() const {
+  auto guard = lock();
+  return picture_;
+}
+void Button::setPicture(Picture picture) { assign(picture_, std::move(picture), Property::Image); }
 std::string Button::toString() const {
   std::string out = baseString();
   if (flat) out += " flat border " + std::to_string(borderSize);
   if (borderColor() != colors::black) out += " bordercolor " + colorString(borderColor());
+  Picture shown = picture();
+  if (!shown.empty())
+    out += " picture " + std::to_string(shown.width) + 'x' + std::to_string(shown.height);
   return out;
 }
 
@@ -27,6 +35,13 @@ bool CheckBox::checked() const {
   return checked_;
 }
 void CheckBox::setChecked(bool checked) { assign(checked_, checked, Property::Checked); }
+void CheckBox::userClick() {
+  {
+    auto guard = lock();
+    checked_ = !checked_;
+  }
+  notify(Property::Checked);
+}
 std::string CheckBox::toString() const {
   return baseString() + (checked() ? " checked" : " unchecked") + (autoSize ? " autosize" : "");
 }

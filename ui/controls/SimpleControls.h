@@ -2,6 +2,8 @@
 // The controls whose state is little more than the common properties.
 
 #include "ui/controls/Control.h"
+#include "ui/controls/Picture.h"
+#include "ui/controls/Signal.h"
 
 namespace ztm::ui {
 
@@ -25,10 +27,17 @@ class Button : public Control {
   // The frame colour of a flat button; fully transparent shows no frame.
   Color borderColor() const;
   void setBorderColor(Color color);
+  // Drawn centred on the face instead of the text; an empty picture shows the text.
+  Picture picture() const;
+  void setPicture(Picture picture);
+  // The user pressed the button; handlers run on the UI thread.
+  Signal<> clicked;
+  void userClick() { clicked.emit(); }
   std::string toString() const override;
 
  private:
   Color borderColor_ = colors::black;
+  Picture picture_;
 };
 
 class TextBox : public Control {
@@ -37,6 +46,8 @@ class TextBox : public Control {
       : Control(form, std::move(name), ControlKind::TextBox, std::move(parent)) {
     setTabStop(true);
   }
+  // The user edited the text.
+  void userType(std::string text) { setText(std::move(text)); }
 };
 
 class CheckBox : public Control {
@@ -45,6 +56,8 @@ class CheckBox : public Control {
       : Control(form, std::move(name), ControlKind::CheckBox, std::move(parent)) {}
   bool checked() const;
   void setChecked(bool checked);
+  // The user clicked the box: its check flips.
+  void userClick();
   bool autoSize = true;
   std::string toString() const override;
 
@@ -64,6 +77,8 @@ class Slider : public Control {
   int maximum() const;
   // The value is pulled into the new range before anyone is notified.
   void setRange(int minimum, int maximum);
+  // The user moved the thumb.
+  void userSetValue(int value) { setValue(value); }
   int smallChange = 1;
   int largeChange = 5;
   // A tick mark every this many values.
@@ -94,6 +109,8 @@ class TabControl : public Control {
   int selectedIndex() const;
   // An index that names no page is ignored.
   void setSelectedIndex(int index);
+  // The user chose a page by its header.
+  void userSelect(int index) { setSelectedIndex(index); }
   // Tab headers highlight under the mouse.
   bool hotTrack = false;
   std::string toString() const override;
@@ -116,6 +133,9 @@ class MenuItem : public Control {
   // Set by the program only: clicking an item never checks it.
   bool checked() const;
   void setChecked(bool checked);
+  // The user chose the item; handlers run on the UI thread.
+  Signal<> clicked;
+  void userClick() { clicked.emit(); }
   std::string toString() const override;
 
  private:

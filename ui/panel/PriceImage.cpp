@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "core/Decimal.h"
+#include "ui/controls/Form.h"
+#include "ui/controls/SimpleControls.h"
 
 namespace ztm::ui {
 
@@ -151,6 +153,34 @@ std::string PriceImageLayout::toString() const {
          " n " + std::to_string(length) + " o " + std::to_string(offset) + "; " +
          textString("head", head) + "; " + textString("big", big) + "; " +
          textString("tail", tail) + "; " + textString("caption", caption);
+}
+
+Picture toPicture(const PriceImageLayout& layout) {
+  Picture picture{layout.width, layout.height, layout.background, {}};
+  for (const PriceImageText* text : {&layout.head, &layout.big, &layout.tail, &layout.caption}) {
+    if (text->text.empty()) continue;
+    picture.texts.push_back({text->text, text->font, text->x, text->y, layout.textColor});
+  }
+  return picture;
+}
+
+void refreshPriceButtons(Form& form, double bid, double ask, int digits,
+                         const NumberFormat& format, TextMeasurer& measurer) {
+  const int page = form.get<TabControl>("tcMain").selectedIndex();
+  for (const PriceButton& entry : priceButtonsOfPage(page)) {
+    if (entry.name.empty()) continue;
+    auto& button = form.get<Button>(entry.name);
+    const Rect bounds = button.bounds();
+    PriceImageLayout layout =
+        layoutPriceImage(bounds.width, bounds.height, priceShown(entry.side, bid, ask), entry.side,
+                         digits, format, measurer, measurer.joinOffsets());
+    button.setPicture(toPicture(layout));
+  }
+}
+
+TextSize AverageCharacterMeasurer::measure(std::string_view text, double fontSizePt, bool) {
+  const double scale = fontSizePt / 8.25;
+  return {characterCount(text) * 6.0 * scale, 13.0 * scale};
 }
 
 }  // namespace ztm::ui

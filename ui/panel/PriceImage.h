@@ -8,6 +8,7 @@
 
 #include "core/NumberFormat.h"
 #include "ui/controls/Control.h"
+#include "ui/controls/Picture.h"
 
 namespace ztm::ui {
 
@@ -45,6 +46,14 @@ int priceTextLength(const PriceDigits& parts);
 // The horizontal shift o of the whole price.
 int priceImageOffset(int length, int digits);
 
+// Where the big digits and the tail start relative to the measured widths. The defaults suit a
+// measurer that adds a margin on each side of the text, as GDI+ MeasureString does; a measurer
+// without margins (GDI) joins the texts seamlessly with {2, 2}.
+struct PriceJoinOffsets {
+  int big = -1;
+  int tail = -7;
+};
+
 struct TextSize {
   double width = 0, height = 0;
 };
@@ -55,15 +64,10 @@ class TextMeasurer {
   virtual ~TextMeasurer() = default;
   // In 96-dpi pixels; an empty text measures 0 wide.
   virtual TextSize measure(std::string_view text, double fontSizePt, bool bold) = 0;
+  // The join that suits this measurer's margins.
+  virtual PriceJoinOffsets joinOffsets() const { return {}; }
 };
 
-// Where the big digits and the tail start relative to the measured widths. The defaults suit a
-// measurer that adds a margin on each side of the text, as GDI+ MeasureString does; a measurer
-// without margins (GDI) joins the texts seamlessly with {2, 2}.
-struct PriceJoinOffsets {
-  int big = -1;
-  int tail = -7;
-};
 
 struct PriceImageText {
   std::string text;
@@ -88,5 +92,21 @@ struct PriceImageLayout {
 PriceImageLayout layoutPriceImage(int width, int height, double price, PriceSide side, int digits,
                                   const NumberFormat& format, TextMeasurer& measurer,
                                   PriceJoinOffsets join = {});
+
+// The layout as a picture a view paints.
+Picture toPicture(const PriceImageLayout& layout);
+
+// Gives the two price buttons of the page of `tcMain` now selected the pictures of the bid and
+// the ask at their own client size; the other page's buttons keep what they had.
+void refreshPriceButtons(Form& form, double bid, double ask, int digits,
+                         const NumberFormat& format, TextMeasurer& measurer);
+
+// Measures with the design font's average character (6 x 13 pixels at 8.25 pt), for panels that
+// have no window to measure with.
+class AverageCharacterMeasurer : public TextMeasurer {
+ public:
+  TextSize measure(std::string_view text, double fontSizePt, bool bold) override;
+  PriceJoinOffsets joinOffsets() const override { return {2, 2}; }
+};
 
 }  // namespace ztm::ui

@@ -2,29 +2,57 @@
 // The panel's top-level window on Windows.
 
 #include "core/PanelView.h"
+#include "ui/controls/win32/FormWindow.h"
 
 #include <windows.h>
 
+#include <functional>
+#include <memory>
+
 namespace ztm::win32 {
+
+// The panel's Form on the screen: every control of both pages, the context menus, key preview,
+// and the focus cleared by a click on the bare background. Knows nothing of the panel class, so
+// tests and tools can show a Form alone.
+class PanelFormWindow {
+ public:
+  // `closing` runs at the close box before the window goes; `destroyed` once it has gone.
+  PanelFormWindow(ui::Form& form, Scale scale, std::function<void()> closing = {},
+                  std::function<void()> destroyed = {});
+  PanelFormWindow(const PanelFormWindow&) = delete;
+  PanelFormWindow& operator=(const PanelFormWindow&) = delete;
+
+  HWND handle() const { return window_.handle(); }
+  FormBinder* binder() const { return window_.binder(); }
+  std::pair<int, int> designFrame() const { return window_.designFrame(); }
+  GdiTextMeasurer& measurer() { return measurer_; }
+
+ private:
+  bool hook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+  std::function<void()> closing_;
+  std::function<void()> destroyed_;
+  GdiTextMeasurer measurer_;
+  FormWindow window_;
+};
+
+// The factor of the primary screen against 96 dpi.
+Scale screenScale();
 
 class PanelWindow : public PanelView {
  public:
   PanelWindow(frmMainForm& panel, UiLoop& loop);
   PanelWindow(const PanelWindow&) = delete;
   PanelWindow& operator=(const PanelWindow&) = delete;
-  ~PanelWindow() override;
+  ~PanelWindow() override = default;
 
   void show(const std::string& title) override;
   void close() override;
-  WindowHandle handle() const override { return reinterpret_cast<WindowHandle>(window_); }
+  WindowHandle handle() const override { return reinterpret_cast<WindowHandle>(window_.handle()); }
+  ui::TextMeasurer* textMeasurer() override { return &window_.measurer(); }
 
  private:
-  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-
-  frmMainForm& panel_;
-  UiLoop& loop_;
-  HWND window_ = nullptr;
+  PanelFormWindow window_;
 };
 
 class PanelWindows : public PanelViewFactory {

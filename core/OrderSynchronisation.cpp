@@ -1,0 +1,295 @@
+// The synchronisation pass: the host's three calls only record what they were told; the UI
+// thread applies whole passes to lOrders and the order table in the order the host called.
+
+#include "core/Failure.h"
+#include "core/frmMainForm.h"
+#include "ui/ordertable/OrderTableModel.h"
+
+#include <stdexcept>
+#include <thread>
+
+namespace ztm {
+
+namespace {
+
+// A host that never ends its pass still has its reports applied, in parts of this size.
+constexpr size_t kMaxOpenSteps = 1 << 16;
+
+constexpr std::string_view kActualizeProblem = "Actualize Order, problem :";
+constexpr std::string_view kIndexProblem = "IndexOutOfRangeException: ";
+constexpr std::string_view kEndProblem = "endSynchro: ";
+
+std::string failureText(std::string_view prefix, std::string_view origin) {
+  return std::string(prefix) + describeFailure(std::current_exception(), origin);
+}
+
+}  // namespace
+
+// lOrders is empty whenever the table does not exist, so there is nothing to mark then.
+void frmMainForm::startSynchronize() {
+  if (!orderTableExists_.load()) return;
+  SyncStep step;
+  step.kind = SyncStep::Kind::Start;
+  recordSyncStep(step);
+}
+
+void frmMainForm::actualizeOrder(int ticket, int type, double lot, double openPrice,
+                                 double stopLoss, double takeProfit, double profit,
+                                 int profitPips) {
+  if (!orderTableExists_.load()) return;
+  if (type < 0 || type > 5) {
+    throw std::invalid_argument("order type " + std::to_string(type) + " is none of 0 to 5");
+  }
+  SyncStep step;
+  step.kind = SyncStep::Kind::Report;
+  step.type = static_cast<OrderType>(type);
+  step.ticket = ticket;
+  step.profitPips = profitPips;
+  step.lot = lot;
+  step.openPrice = openPrice;
+  step.stopLoss = stopLoss;
+  step.takeProfit = takeProfit;
+  step.profit = profit;
+  // The price of the tick the host is reporting on, not of whenever the UI thread gets to it.
+  step.price = price(step.type);
+  recordSyncStep(step);
+}
+
+void frmMainForm::endSynchronize() {
+  if (!orderTableExists_.load()) return;
+  SyncStep step;
+  step.kind = SyncStep::Kind::End;
+  recordSyncStep(step);
+}
+
+// One post carries every pass that ends before the UI thread gets to it.
+void frmMainForm::recordSyncStep(const SyncStep& step) {
+  bool post = false;
+  {
+    std::lock_guard guard(syncMutex_);
+    openPass_.push_back(step);
+    if (step.kind != SyncStep::Kind::End && openPass_.size() < kMaxOpenSteps) return;
+    if (readyPasses_.empty()) {
+      openPass_.swap(readyPasses_);
+    } else {
+      readyPasses_.insert(readyPasses_.end(), openPass_.begin(), openPass_.end());
+      openPass_.clear();
+    }
+    post = !std::exchange(syncPostPending_, true);
+  }
+  if (post) {
+    this->post([self = weak_from_this()] {
+      if (auto panel = self.lock()) panel->applySynchronisation();
+    });
+  }
+}
+
+// A view's message box inside a batch runs a nested loop, which may bring this back before the
+// batch is done: the inner call leaves its passes to the outer one, so they still come after.
+void frmMainForm::applySynchronisation() {
+  if (applyingSync_) {
+    syncReentered_ = true;
+    return;
+  }
+  struct Applying {
+    frmMainForm& panel;
+    explicit Applying(frmMainForm& p) : panel(p) { panel.applyingSync_ = true; }
+    ~Applying() {
+      panel.applying_.clear();
+      panel.applyingSync_ = false;
+    }
+  };
+  // Shown once everything is applied, for the same reason.
+  std::vector<std::string> failures;
+  {
+    Applying applying(*this);
+    do {
+      syncReentered_ = false;
+      {
+        std::lock_guard guard(syncMutex_);
+        applying_.swap(readyPasses_);
+        syncPostPending_ = false;
+      }
+      applyPasses(failures);
+      applying_.clear();
+    } while (syncReentered_);
+  }
+  for (const std::string& text : failures) showFailure(text);
+}
+
+void frmMainForm::applyPasses(std::vector<std::string>& failures) {
+  for (const SyncStep& step : applying_) {
+    if (!frmOrder_) return;
+    switch (step.kind) {
+      case SyncStep::Kind::Start: {
+        std::lock_guard guard(ordersMutex_);
+        for (Order& order : lOrders_) order.isClose = true;
+        break;
+      }
+      case SyncStep::Kind::Report:
+        try {
+          applyReport(step);
+        } catch (const std::out_of_range&) {
+          failures.push_back(failureText(kIndexProblem, "actualizeOrder"));
+        } catch (...) {
+          failures.push_back(failureText(kActualizeProblem, "actualizeOrder"));
+        }
+        break;
+      case SyncStep::Kind::End:
+        try {
+          applyEnd();
+        } catch (...) {
+          failures.push_back(failureText(kEndProblem, "endSynchronize"));
+        }
+        break;
+    }
+  }
+}
+
+void frmMainForm::applyReport(const SyncStep& step) {
+  ui::OrderTableModel& table = *frmOrder_;
+  ui::OrderRow* row = table.findRow(step.ticket);
+  const bool keepUserValues = row && row->editing();
+  // Converted before anything changes, so a value the grid cannot hold drops the whole report.
+  Decimal openPrice, stopLoss, takeProfit;
+  if (!keepUserValues) {
+    openPrice = Decimal::fromDouble(step.openPrice);
+    stopLoss = Decimal::fromDouble(step.stopLoss);
+    takeProfit = Decimal::fromDouble(step.takeProfit);
+  }
+
+  if (row) {
+    {
+      std::lock_guard guard(ordersMutex_);
+      if (auto it = ordersByTicket_.find(step.ticket); it != ordersByTicket_.end()) {
+        it->second->isClose = false;
+      }
+    }
+    row->setType(step.type);
+    row->setPrice(step.price);
+    row->setClose(step.profit);
+    row->setPartialClose(step.profitPips);
+    if (!keepUserValues) {
+      row->setStopLoss(stopLoss);
+      row->setTakeProfit(takeProfit);
+      row->setOpenPrice(openPrice);
+    }
+    return;
+  }
+
+  {
+    std::lock_guard guard(ordersMutex_);
+    lOrders_.emplace_back(step.ticket, step.type, step.lot, step.openPrice, step.stopLoss,
+                          step.takeProfit, OrderTime{}, step.profit, step.profitPips);
+    try {
+      ordersByTicket_.emplace(step.ticket, std::prev(lOrders_.end()));
+    } catch (...) {
+      lOrders_.pop_back();
+      throw;
+    }
+  }
+  ui::OrderRowValues values;
+  values.ticket = step.ticket;
+  values.type = step.type;
+  values.lot = step.lot;
+  values.price = step.price;
+  values.openPrice = openPrice;
+  values.stopLoss = stopLoss;
+  values.takeProfit = takeProfit;
+  values.profitPips = step.profitPips;
+  values.profit = step.profit;
+  try {
+    table.addRow(values);
+  } catch (...) {
+    // A record never lives without its row; a row added before a listener failed keeps it.
+    if (!table.findRow(step.ticket)) {
+      std::lock_guard guard(ordersMutex_);
+      if (auto it = ordersByTicket_.find(step.ticket); it != ordersByTicket_.end()) {
+        lOrders_.erase(it->second);
+        ordersByTicket_.erase(it);
+      }
+    }
+    throw;
+  }
+}
+
+void frmMainForm::applyEnd() {
+  goneTickets_.clear();
+  {
+    std::lock_guard guard(ordersMutex_);
+    for (const Order& order : lOrders_) {
+      if (order.isClose) goneTickets_.push_back(order.Ticket());
+    }
+  }
+  if (goneTickets_.empty()) return;
+  ui::OrderTableModel& table = *frmOrder_;
+  table.setEnabled(false);
+  // Before the removals, so a failure among them cannot leave the table disabled; the enabling
+  // step cannot run before this batch is done anyway.
+  enableOrderTableLater();
+  for (int ticket : goneTickets_) {
+    // Record first: the row's listeners may fail, and the pair must go together regardless.
+    {
+      std::lock_guard guard(ordersMutex_);
+      if (auto it = ordersByTicket_.find(ticket); it != ordersByTicket_.end()) {
+        lOrders_.erase(it->second);
+        ordersByTicket_.erase(it);
+      }
+    }
+    table.removeRow(ticket);
+  }
+}
+
+// The table keeps handling messages meanwhile, so clicks during the pause are refused rather
+// than queued for rows that have moved. Only the latest removal's step enables it.
+void frmMainForm::enableOrderTableLater() {
+  const unsigned generation = ++tableDisableGeneration_;
+  auto enable = [self = weak_from_this(), generation] {
+    if (auto panel = self.lock()) panel->enableOrderTable(generation);
+  };
+  try {
+    std::thread([self = weak_from_this(), &clock = platform_.clock, enable] {
+      clock.sleepFor(kTableEnableDelay);
+      if (auto panel = self.lock()) panel->post(enable);
+    }).detach();
+  } catch (const std::system_error&) {
+    post(enable);  // no thread for the pause: better enabled early than never
+  }
+}
+
+void frmMainForm::enableOrderTable(unsigned generation) {
+  if (!frmOrder_ || generation != tableDisableGeneration_) return;
+  frmOrder_->setEnabled(true);
+  frmOrder_->repaint();
+}
+
+void frmMainForm::openOrderTable() {
+  if (closing_.load()) return;
+  if (!frmOrder_) {
+    frmOrder_ = std::make_unique<ui::OrderTableModel>(
+        "Order Table, " + arguments_.instrument + " - " + std::to_string(arguments_.magic));
+    if (form_) frmOrder_->window().setTopMost(form_->topMost());
+    orderTableExists_.store(true);
+  }
+  frmOrder_->window().setVisible(true);
+}
+
+std::vector<int> frmMainForm::orderTickets() const {
+  std::lock_guard guard(ordersMutex_);
+  std::vector<int> tickets;
+  tickets.reserve(lOrders_.size());
+  for (const Order& order : lOrders_) tickets.push_back(order.Ticket());
+  return tickets;
+}
+
+std::string frmMainForm::ordersToString() const {
+  std::lock_guard guard(ordersMutex_);
+  std::string text;
+  for (const Order& order : lOrders_) {
+    if (!text.empty()) text += '\n';
+    text += order.toString();
+  }
+  return text;
+}
+
+}  // namespace ztm

@@ -1,0 +1,138 @@
+#include "ui/ordertable/OrderTableModel.h"
+
+#include "core/NumberFormat.h"
+
+#include <stdexcept>
+
+namespace ztm::ui {
+
+const char* columnName(OrderColumn column) {
+  static constexpr const char* names[kOrderColumnCount] = {
+      "columnTicket",    "columnType",          "columnRev",
+      "columnLot",       "columnPrice",         "columnEdit",
+      "columnOpenPrice", "columnStopLoss",      "columnTakeProfit",
+      "columnBreakEven", "columnBreakEvenButton", "columnPartialClosePercent",
+      "columnPartialClose", "columnClose"};
+  const auto index = static_cast<int>(column);
+  return index >= 0 && index < kOrderColumnCount ? names[index] : "";
+}
+
+OrderRow::OrderRow(OrderTableModel& table, const OrderRowValues& values)
+    : table_(table), ticket_(values.ticket), type_(values.type), lot_(values.lot),
+      price_(values.price), openPrice_(values.openPrice), stopLoss_(values.stopLoss),
+      takeProfit_(values.takeProfit), partialClose_(values.profitPips), close_(values.profit) {}
+
+template <class T, class U>
+bool OrderRow::assign(T& cell, const U& value, OrderColumn column) {
+  if (cell == value) return false;
+  cell = value;
+  table_.notify({OrderTableChange::Kind::CellChanged, ticket_, column});
+  return true;
+}
+
+bool OrderRow::setType(OrderType value) { return assign(type_, value, OrderColumn::Type); }
+bool OrderRow::setPrice(double value) { return assign(price_, value, OrderColumn::Price); }
+bool OrderRow::setOpenPrice(const Decimal& value) {
+  return assign(openPrice_, value, OrderColumn::OpenPrice);
+}
+bool OrderRow::setStopLoss(const Decimal& value) {
+  return assign(stopLoss_, value, OrderColumn::StopLoss);
+}
+bool OrderRow::setTakeProfit(const Decimal& value) {
+  return assign(takeProfit_, value, OrderColumn::TakeProfit);
+}
+bool OrderRow::setBreakEven(const Decimal& value) {
+  return assign(breakEven_, value, OrderColumn::BreakEven);
+}
+bool OrderRow::setPartialClosePercent(const Decimal& value) {
+  return assign(partialClosePercent_, value, OrderColumn::PartialClosePercent);
+}
+bool OrderRow::setPartialClose(int value) {
+  return assign(partialClose_, value, OrderColumn::PartialClose);
+}
+bool OrderRow::setClose(double value) { return assign(close_, value, OrderColumn::Close); }
+bool OrderRow::setEditing(bool value) { return assign(editing_, value, OrderColumn::Edit); }
+
+std::string OrderRow::toString() const {
+  const NumberFormat host = NumberFormat::hostFormat();
+  return "Ticket=" + std::to_string(ticket_) + " Type=" + orderTypeName(type_) +
+         " Lot=" + formatGeneral(lot_, host) + " Price=" + formatGeneral(price_, host) +
+         " Edit=" + editCaption() + " OpenPrice=" + openPrice_.toString() +
+         " StopLoss=" + stopLoss_.toString() + " TakeProfit=" + takeProfit_.toString() +
+         " SLGain=" + breakEven_.toString() +
+         " PCPercent=" + partialClosePercent_.toString() +
+         " PC=" + std::to_string(partialClose_) + " Close=" + formatGeneral(close_, host);
+}
+
+OrderTableModel::OrderTableModel(std::string title) : window_("frmOrderForm") {
+  window_.setText(std::move(title));
+}
+
+OrderRow* OrderTableModel::findRow(int ticket) {
+  auto it = byTicket_.find(ticket);
+  return it == byTicket_.end() ? nullptr : &*it->second;
+}
+
+const OrderRow* OrderTableModel::findRow(int ticket) const {
+  auto it = byTicket_.find(ticket);
+  return it == byTicket_.end() ? nullptr : &*it->second;
+}
+
+OrderRow& OrderTableModel::addRow(const OrderRowValues& values) {
+  if (byTicket_.contains(values.ticket)) {
+    throw std::logic_error("the order table already has a row for ticket " +
+                           std::to_string(values.ticket));
+  }
+  rows_.emplace_back(*this, values);
+  auto row = std::prev(rows_.end());
+  try {
+    byTicket_.emplace(values.ticket, row);
+  } catch (...) {
+    rows_.erase(row);
+    throw;
+  }
+  notify({OrderTableChange::Kind::RowAdded, values.ticket});
+  return *row;
+}
+
+bool OrderTableModel::removeRow(int ticket) {
+  auto it = byTicket_.find(ticket);
+  if (it == byTicket_.end()) return false;
+  rows_.erase(it->second);
+  byTicket_.erase(it);
+  notify({OrderTableChange::Kind::RowRemoved, ticket});
+  return true;
+}
+
+void OrderTableModel::repaint() { notify({OrderTableChange::Kind::Repaint}); }
+
+int OrderTableModel::subscribe(Listener listener) {
+  auto next = std::make_shared<Listeners>(*listeners_);
+  const int id = nextListenerId_++;
+  next->emplace_back(id, std::move(listener));
+  listeners_ = std::move(next);
+  return id;
+}
+
+void OrderTableModel::unsubscribe(int id) {
+  auto next = std::make_shared<Listeners>(*listeners_);
+  std::erase_if(*next, [id](const auto& entry) { return entry.first == id; });
+  listeners_ = std::move(next);
+}
+
+void OrderTableModel::notify(const OrderTableChange& change) {
+  if (listeners_->empty()) return;
+  const auto listeners = listeners_;
+  for (const auto& [id, listener] : *listeners) listener(change);
+}
+
+std::string OrderTableModel::toString() const {
+  std::string text;
+  for (const auto& row : rows_) {
+    if (!text.empty()) text += '\n';
+    text += row.toString();
+  }
+  return text;
+}
+
+}  // namespace ztm::ui
