@@ -10,9 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+namespace ztm {
+// Failures show the number, not its bytes.
+inline void PrintTo(const Decimal& value, std::ostream* out) { *out << value.toString(); }
+}  // namespace ztm
 
 namespace ztm::testing {
 

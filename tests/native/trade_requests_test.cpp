@@ -1,0 +1,312 @@
+// The trade and close buttons: their questions and the slots the host polls.
+
+#include "support/HostFixture.h"
+#include "support/PanelInputs.h"
+
+#include <condition_variable>
+#include <functional>
+
+namespace ztm::testing {
+namespace {
+
+using Request = void (frmMainForm::*)();
+
+class TradeRequests : public HostFixture {
+ protected:
+  // As the button's click: on the UI thread, which returns at once.
+  void click(Request request) {
+    auto p = panel();
+    p->post([p, request] { ((*p).*request)(); });
+    drainUi(*p);
+  }
+  // Until every question is answered and its slot written.
+  void settle() {
+    auto p = panel();
+    ASSERT_TRUE(eventually([&] { return p->runningRequests() == 0; }));
+  }
+  int slot(int index) { return getButtonActionValue(symbol().c_str(), 1, index); }
+  std::vector<int> slots() {
+    std::vector<int> values;
+    for (int i = 0; i < 8; ++i) values.push_back(slot(i));
+    return values;
+  }
+  void resetSlots() {
+    for (int i = 0; i < 8; ++i) setButtonActionValue(symbol().c_str(), 1, i, 0);
+  }
+  void askQuestions() { panel()->setNotificationSwitches(false, true, true); }
+  void answer(MessageAnswer answer) {
+    env().dialogs.answerWith([answer](const MessageRequest&) { return answer; });
+  }
+  void expectQuestion(const MessageRequest& box, const std::string& text,
+                      const std::string& title) {
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.title, title);
+    EXPECT_EQ(box.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(box.icon, MessageIcon::Question);
+    EXPECT_NE(box.owner, 0u);
+    EXPECT_EQ(box.owner, panel()->windowHandle()) << "owned by the panel";
+  }
+};
+
+std::vector<int> only(int index, int value) {
+  std::vector<int> values(8, 0);
+  values[index] = value;
+  return values;
+}
+
+TEST_F(TradeRequests, CloseButtonsAskThenSetTheirSlot) {
+  ASSERT_EQ(open(), 1);
+  drainUi(*panel());
+  struct Case { const char* name; Request request; const char* text; const char* title; int slot; };
+  const Case cases[] = {
+      {"all", &frmMainForm::requestCloseAll, "Do you want to CLOSE ALL orders?",
+       "Close all orders", 2},
+      {"sells", &frmMainForm::requestCloseSell, "Do you want to CLOSE ALL SELL orders?",
+       "Close sell orders", 3},
+      {"buys", &frmMainForm::requestCloseBuy, "Do you want to CLOSE ALL BUY orders?",
+       "Close buy orders", 4},
+      {"pending sells", &frmMainForm::requestClosePendingSell,
+       "Do you want to CLOSE ALL PENDING SELL orders?", "Close pending sell orders", 5},
+      {"pending buys", &frmMainForm::requestClosePendingBuy,
+       "Do you want to CLOSE ALL PENDING BUY orders?", "Close pending buy orders", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    askQuestions();
+    answer(MessageAnswer::No);
+    click(c.request);
+    settle();
+    auto boxes = env().dialogs.take();
+    ASSERT_EQ(boxes.size(), 1u);
+    expectQuestion(boxes[0], c.text, c.title);
+    EXPECT_EQ(slots(), std::vector<int>(8, 0)) << "No changes nothing";
+
+    answer(MessageAnswer::Yes);
+    click(c.request);
+    settle();
+    ASSERT_EQ(env().dialogs.take().size(), 1u);
+    EXPECT_EQ(slots(), only(c.slot, 1));
+    resetSlots();
+
+    panel()->setNotificationSwitches(true, true, true);
+    click(c.request);
+    settle();
+    EXPECT_TRUE(messages().empty()) << "one-click trading asks nothing";
+    EXPECT_EQ(slots(), only(c.slot, 1));
+    resetSlots();
+  }
+  close();
+}
+
+TEST_F(TradeRequests, SellAndBuyQuestionsOnBothPages) {
+  ASSERT_EQ(open(), 1);
+  drainUi(*panel());
+  PanelInputs in(panel()->form());
+  in.set("nudLot", "0.1").set("nudLotSell", "0.2").set("nudLotBuy", "0.35");
+  struct Case {
+    const char* name;
+    int page;
+    bool sell;
+    std::function<void()> setUp;
+    const char* text;
+    int value;
+  };
+  const Case cases[] = {
+      {"default market", 0, true, [] {}, "Do you want to open (0.1 lots) SELL order at market?", 1},
+      {"default preview", 0, true, [&] { in.check("cbPreview"); },
+       "Do you want to open (0.1 lots) SELL order at market in preview mode?", -1},
+      {"default pending", 0, false, [&] { in.check("cbPending").set("nudPending", "15"); },
+       "Do you want to open (0.1 lots) BUY pending order?", 1},
+      {"default pending preview", 0, false,
+       [&] { in.check("cbPending").set("nudPending", "-15").check("cbPreview"); },
+       "Do you want to open (0.1 lots) BUY pending order in preview mode?", -1},
+      {"pending ticked at 0 is a market order", 0, false,
+       [&] { in.check("cbPending").set("nudPending", "0"); },
+       "Do you want to open (0.1 lots) BUY order at market?", 1},
+      {"pending value with its switch off", 0, true,
+       [&] { in.check("cbPending", false).set("nudPending", "15"); },
+       "Do you want to open (0.1 lots) SELL order at market?", 1},
+      {"exact lot, not as shown", 0, true, [&] { in.set("nudLot", "0.125"); },
+       "Do you want to open (0.125 lots) SELL order at market?", 1},
+      // On "Both sides" only that page's inputs count; the Default ones are set to mislead.
+      {"both, sell at market", 1, true,
+       [&] { in.check("cbPreview").check("cbPending").set("nudPending", "5"); },
+       "Do you want to open (0.2 lots) SELL order at market?", 1},
+      {"both, buy pending", 1, false,
+       [&] { in.check("cbPendingBuy").set("nudPendingBuy", "10"); },
+       "Do you want to open (0.35 lots) BUY pending order?", 1},
+      {"both, sell ignores the buy pending", 1, true,
+       [&] { in.check("cbPendingBuy").set("nudPendingBuy", "10"); },
+       "Do you want to open (0.2 lots) SELL order at market?", 1},
+      {"both, sell preview", 1, true, [&] { in.check("cbPreviewSellTab2"); },
+       "Do you want to open (0.2 lots) SELL order at market in preview mode?", -1},
+      {"both, buy preview", 1, false, [&] { in.check("cbPreviewBuyTab2"); },
+       "Do you want to open (0.35 lots) BUY order at market in preview mode?", -1},
+      {"both, buy ignores the sell preview", 1, false, [&] { in.check("cbPreviewSellTab2"); },
+       "Do you want to open (0.35 lots) BUY order at market?", 1},
+  };
+  askQuestions();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"cbPreview", "cbPending", "cbPendingSell", "cbPendingBuy",
+                             "cbPreviewSellTab2", "cbPreviewBuyTab2"})
+      in.check(name, false);
+    in.set("nudLot", "0.1");
+    in.page(c.page);
+    c.setUp();
+    const int index = c.sell ? 0 : 1;
+    click(c.sell ? &frmMainForm::requestSell : &frmMainForm::requestBuy);
+    settle();
+    auto boxes = env().dialogs.take();
+    ASSERT_EQ(boxes.size(), 1u);
+    expectQuestion(boxes[0], c.text, c.sell ? "Open sell order" : "Open buy order");
+    EXPECT_EQ(slots(), only(index, c.value));
+    resetSlots();
+  }
+  close();
+}
+
+TEST_F(TradeRequests, AnsweringNoOrOneClickTrading) {
+  ASSERT_EQ(open(), 1);
+  drainUi(*panel());
+  PanelInputs in(panel()->form());
+  in.check("cbPreview");
+  askQuestions();
+  answer(MessageAnswer::No);
+  click(&frmMainForm::requestSell);
+  click(&frmMainForm::requestBuy);
+  settle();
+  EXPECT_EQ(env().dialogs.take().size(), 2u);
+  EXPECT_EQ(slots(), std::vector<int>(8, 0));
+
+  panel()->setNotificationSwitches(true, true, true);
+  click(&frmMainForm::requestSell);
+  settle();
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(slots(), only(0, -1)) << "preview holds without a question too";
+  close();
+}
+
+TEST_F(TradeRequests, OpenBothAsksOnceAndSetsBothSlots) {
+  ASSERT_EQ(open(), 1);
+  drainUi(*panel());
+  PanelInputs in(panel()->form());
+  in.page(1).set("nudLotSell", "0.10").set("nudLotBuy", "0.2");
+  in.check("cbPreviewSellTab2");
+  in.check("cbPreview");  // the Default page's preview has no say here
+  askQuestions();
+  click(&frmMainForm::requestOpenBoth);
+  settle();
+  auto boxes = env().dialogs.take();
+  ASSERT_EQ(boxes.size(), 1u);
+  expectQuestion(boxes[0],
+                 "Do you want to open BUY and SELL orders?\nSell position: Lot = 0.10\n"
+                 "Buy position: Lot = 0.2",
+                 "Open buy and sell orders");
+  std::vector<int> expected(8, 0);
+  expected[0] = -1;
+  expected[1] = 1;
+  EXPECT_EQ(slots(), expected) << "only the sell preview is ticked";
+  resetSlots();
+
+  answer(MessageAnswer::No);
+  click(&frmMainForm::requestOpenBoth);
+  settle();
+  EXPECT_EQ(env().dialogs.take().size(), 1u);
+  EXPECT_EQ(slots(), std::vector<int>(8, 0));
+
+  in.check("cbPreviewSellTab2", false).check("cbPreviewBuyTab2");
+  panel()->setNotificationSwitches(true, true, true);
+  click(&frmMainForm::requestOpenBoth);
+  settle();
+  EXPECT_TRUE(messages().empty());
+  expected[0] = 1;
+  expected[1] = -1;
+  EXPECT_EQ(slots(), expected);
+  close();
+}
+
+TEST_F(TradeRequests, LotsAreWrittenInTheUsersLocale) {
+  env().culture.set("pl-PL", NumberFormat{",", "-"});
+  const int opened = open();
+  env().culture.set("en-GB", NumberFormat{});
+  ASSERT_EQ(opened, 1);
+  drainUi(*panel());
+  PanelInputs in(panel()->form());
+  in.set("nudLot", "0.10").set("nudLotSell", "1.50").set("nudLotBuy", "0.05");
+  askQuestions();
+  click(&frmMainForm::requestBuy);
+  in.page(1);
+  click(&frmMainForm::requestOpenBoth);
+  settle();
+  auto boxes = env().dialogs.take();
+  ASSERT_EQ(boxes.size(), 2u);
+  // The questions run on threads of their own, so they may come in either order.
+  if (boxes[0].title != "Open buy order") std::swap(boxes[0], boxes[1]);
+  EXPECT_EQ(boxes[0].text, "Do you want to open (0,1 lots) BUY order at market?");
+  EXPECT_EQ(boxes[1].text,
+            "Do you want to open BUY and SELL orders?\nSell position: Lot = 1,50\n"
+            "Buy position: Lot = 0,05");
+  close();
+}
+
+TEST_F(TradeRequests, ASlotIsAFlagNotACounter) {
+  ASSERT_EQ(open(), 1);
+  drainUi(*panel());
+  askQuestions();
+  click(&frmMainForm::requestSell);
+  click(&frmMainForm::requestSell);
+  settle();
+  EXPECT_EQ(env().dialogs.take().size(), 2u) << "each click asks";
+  EXPECT_EQ(slot(0), 1) << "two confirmed Sells before the host polls reach it once";
+  setButtonActionValue(symbol().c_str(), 1, 0, 0);
+  EXPECT_EQ(slot(0), 0);
+  click(&frmMainForm::requestSell);
+  settle();
+  EXPECT_EQ(slot(0), 1);
+  close();
+}
+
+// The user may leave questions open and go on using the panel; each is what was true at its
+// click, and only its answer writes the slot.
+TEST_F(TradeRequests, QuestionsWaitOnWorkersWithTheInputsOfTheirClick) {
+  ASSERT_EQ(open(), 1);
+  auto p = panel();
+  drainUi(*p);
+  PanelInputs in(p->form());
+  in.set("nudLot", "0.1");
+  askQuestions();
+  std::mutex mutex;
+  std::condition_variable released;
+  bool release = false;
+  env().dialogs.answerWith([&](const MessageRequest&) {
+    std::unique_lock lock(mutex);
+    released.wait(lock, [&] { return release; });
+    return MessageAnswer::Yes;
+  });
+  click(&frmMainForm::requestSell);
+  // The UI thread is free again while the question is open.
+  in.set("nudLot", "0.5").check("cbPreview");
+  click(&frmMainForm::requestCloseAll);
+  ASSERT_TRUE(env().dialogs.waitFor(2, 5s));
+  EXPECT_EQ(slots(), std::vector<int>(8, 0)) << "nothing is written before the answer";
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+  }
+  released.notify_all();
+  settle();
+  auto boxes = env().dialogs.take();
+  ASSERT_EQ(boxes.size(), 2u);
+  if (boxes[0].title != "Open sell order") std::swap(boxes[0], boxes[1]);
+  EXPECT_EQ(boxes[0].text, "Do you want to open (0.1 lots) SELL order at market?");
+  std::vector<int> expected(8, 0);
+  expected[0] = 1;
+  expected[2] = 1;
+  EXPECT_EQ(slots(), expected) << "the preview ticked after the click does not count";
+  env().dialogs.answerWith(nullptr);
+  close();
+}
+
+}  // namespace
+}  // namespace ztm::testing
