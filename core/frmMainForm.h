@@ -8,6 +8,7 @@
 #include "core/OrderAction.h"
 #include "core/OrderInputs.h"
 #include "core/PanelView.h"
+#include "core/ScreenshotManagement.h"
 #include "management/LiveRecord.h"
 #include "management/PartialClose.h"
 #include "management/SLTPManagement.h"
@@ -21,6 +22,7 @@
 #include "ui/panel/InputModes.h"
 #include "ui/panel/PanelRows.h"
 #include "ui/panel/PriceImage.h"
+#include "ui/panel/Shortcuts.h"
 
 #include <array>
 #include <deque>
@@ -127,6 +129,10 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   LiveRecord<SLTPManagement> sltpManagement;
   LiveRecord<TimeManagement> timeManagement;
   LiveRecord<PartialCloseList> lPartialClose;
+  // UI thread only: the key bindings (position 0 the master switch) and where the Screenshot
+  // button saves, both as the applied set gave them.
+  std::vector<ui::Shortcut> lShortcuts;
+  ScreenshotManagement Screenshot;
 
   // The command queue: the host reads the oldest command and removes it when done.
   std::string getAction() const;
