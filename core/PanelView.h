@@ -7,6 +7,7 @@
 #include <string>
 
 namespace ztm::ui {
+class Form;
 class TextMeasurer;
 }
 
@@ -26,6 +27,10 @@ class PanelView {
   virtual WindowHandle handle() const = 0;
   // Measures the price images as the window will draw them; null when it cannot.
   virtual ui::TextMeasurer* textMeasurer() { return nullptr; }
+  // Paints the window again at once, after pinning has moved it between parents.
+  virtual void repaint() = 0;
+  // Shows `form` as a modal window owned by the panel, centred on it; returns once it is closed.
+  virtual void showModal(ui::Form& form) = 0;
 };
 
 class PanelViewFactory {

@@ -57,6 +57,9 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
     connectInputRules();
     connectLotTriggers();
     buildRows();
+    connectButtons();
+    connectPlacement();
+    connectHelpMenu();
     step = 2;
     settingsManager_ = SettingsManager::forUser(platform_);
     settingsManager_->Reload();
@@ -171,6 +174,7 @@ void frmMainForm::showMyForm(UiLoop& loop) {
   if (form_) form_->setText(windowTitle());
   view_->show(windowTitle());
   windowHandle_.store(view_->handle());
+  pinToChart();
   loop.run();
   windowHandle_.store(0);
   view_.reset();

@@ -157,6 +157,13 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void requestCloseBuy();
   void requestClosePendingSell();
   void requestClosePendingBuy();
+  // The Screenshot button: the chart's client area or the primary screen, as the Screenshot
+  // settings say, into a bitmap file; a failure is told and leaves no file.
+  void takeScreenshot();
+  // Pins the panel into the chart window the host gave, whatever cbPin says; at first show.
+  void pinToChart();
+  // The About box, modal, on top exactly when the panel is.
+  void showAbout();
   // Recomputes the visible tab's lots from the risk inputs.
   void calculateLotFromRisk(double bid, double ask, double equity);
   // Requests still asking or about to write their slot.
@@ -217,6 +224,13 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // Construction: the unit, mode and check-box rules; the rows built and laid out.
   void connectInputRules();
   void buildRows();
+  // Construction: the buttons, key bindings, pin and on-top boxes, and the Help menu.
+  void connectButtons();
+  void connectPlacement();
+  void connectHelpMenu();
+  void runShortcuts(const ui::KeyInput& key);
+  // The chart window the host passed to initialize.
+  WindowHandle chartHandle() const;
 
   // Order parameters. The callers hold the form's lock so the tab and the values agree.
   PanelSide sideForBuySell(int buySell) const;

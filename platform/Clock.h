@@ -10,11 +10,18 @@ struct LocalDateTime {
   friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
 };
 
+// The local time to the millisecond, for names that must differ between quick actions.
+struct LocalTimestamp {
+  LocalDateTime time;
+  int millisecond = 0;
+};
+
 class Clock {
  public:
   virtual ~Clock() = default;
   virtual void sleepFor(std::chrono::milliseconds duration) = 0;
   virtual LocalDateTime localNow() = 0;
+  virtual LocalTimestamp localTimestamp() = 0;
 };
 
 }  // namespace ztm

@@ -4,8 +4,11 @@
 #include "platform/Culture.h"
 #include "platform/Dialogs.h"
 #include "platform/HostStrings.h"
+#include "platform/ScreenCapture.h"
 #include "platform/UiThread.h"
 #include "platform/UserFolders.h"
+#include "platform/WebBrowser.h"
+#include "platform/WindowPinning.h"
 
 namespace ztm {
 
@@ -17,6 +20,9 @@ struct Platform {
   HostStrings& strings;
   UiThreads& uiThreads;
   Culture& culture;
+  WindowPinning& pinning;
+  ScreenCapture& screens;
+  WebBrowser& browser;
 };
 
 }  // namespace ztm

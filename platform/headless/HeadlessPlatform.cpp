@@ -2,6 +2,7 @@
 
 #include "core/frmMainForm.h"
 #include "host/HostEnvironment.h"
+#include "ui/controls/Form.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -50,9 +51,15 @@ LocalDateTime HeadlessClock::localNow() {
   return now_;
 }
 
-void HeadlessClock::setLocalNow(LocalDateTime now) {
+LocalTimestamp HeadlessClock::localTimestamp() {
+  std::lock_guard guard(mutex_);
+  return {now_, millisecond_};
+}
+
+void HeadlessClock::setLocalNow(LocalDateTime now, int millisecond) {
   std::lock_guard guard(mutex_);
   now_ = now;
+  millisecond_ = millisecond;
 }
 
 std::vector<std::chrono::milliseconds> HeadlessClock::takePauses() {
@@ -110,6 +117,49 @@ void HeadlessCulture::set(std::string name, NumberFormat format) {
   std::lock_guard guard(mutex_);
   name_ = std::move(name);
   format_ = std::move(format);
+}
+
+void HeadlessPinning::pinWindows(WindowHandle panel, WindowHandle table, WindowHandle chart) {
+  std::lock_guard guard(mutex_);
+  calls_.push_back("pin " + std::to_string(panel) + " " + std::to_string(table) + " " +
+                   std::to_string(chart));
+}
+
+void HeadlessPinning::unpinWindows(WindowHandle panel, WindowHandle table) {
+  std::lock_guard guard(mutex_);
+  calls_.push_back("unpin " + std::to_string(panel) + " " + std::to_string(table));
+}
+
+std::vector<std::string> HeadlessPinning::take() {
+  std::lock_guard guard(mutex_);
+  return std::exchange(calls_, {});
+}
+
+std::string HeadlessScreenCapture::saveBitmap(bool primaryScreen, WindowHandle chart,
+                                              const std::string& file) {
+  std::lock_guard guard(mutex_);
+  requests_.push_back({primaryScreen, chart, file});
+  return failure_;
+}
+
+void HeadlessScreenCapture::failWith(std::string failure) {
+  std::lock_guard guard(mutex_);
+  failure_ = std::move(failure);
+}
+
+std::vector<CaptureRequest> HeadlessScreenCapture::take() {
+  std::lock_guard guard(mutex_);
+  return std::exchange(requests_, {});
+}
+
+void HeadlessBrowser::open(const std::string& address) {
+  std::lock_guard guard(mutex_);
+  opened_.push_back(address);
+}
+
+std::vector<std::string> HeadlessBrowser::take() {
+  std::lock_guard guard(mutex_);
+  return std::exchange(opened_, {});
 }
 
 namespace {
@@ -220,6 +270,16 @@ void HeadlessPanelView::close() {
   loop_.quit();
 }
 
+void HeadlessPanelView::showModal(ui::Form& form) {
+  std::function<void(ui::Form&)> user;
+  {
+    std::lock_guard guard(views_.mutex_);
+    views_.modalForms_.push_back(form.toString());
+    user = views_.modalUser_;
+  }
+  if (user) user(form);
+}
+
 std::unique_ptr<PanelView> HeadlessPanelViews::create(frmMainForm& panel, UiLoop& loop) {
   return std::make_unique<HeadlessPanelView>(panel, loop, *this);
 }
@@ -238,6 +298,16 @@ bool HeadlessPanelViews::userClose(const std::string& title) {
     return true;
   }
   return false;
+}
+
+std::vector<std::string> HeadlessPanelViews::takeModalForms() {
+  std::lock_guard guard(mutex_);
+  return std::exchange(modalForms_, {});
+}
+
+void HeadlessPanelViews::whileModal(std::function<void(ui::Form&)> user) {
+  std::lock_guard guard(mutex_);
+  modalUser_ = std::move(user);
 }
 
 // Never destroyed: detached UI threads may still be finishing while the process exits.

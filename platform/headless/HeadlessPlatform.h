@@ -40,7 +40,8 @@ class HeadlessClock : public Clock {
  public:
   void sleepFor(std::chrono::milliseconds duration) override;
   LocalDateTime localNow() override;
-  void setLocalNow(LocalDateTime now);
+  LocalTimestamp localTimestamp() override;
+  void setLocalNow(LocalDateTime now, int millisecond = 0);
   std::vector<std::chrono::milliseconds> takePauses();
   // While held, sleepFor blocks: lets a test look at a state in the middle of a pause.
   void holdPauses(bool hold);
@@ -51,6 +52,7 @@ class HeadlessClock : public Clock {
   bool hold_ = false;
   std::vector<std::chrono::milliseconds> pauses_;
   LocalDateTime now_{2024, 1, 2, 10, 30, 0};
+  int millisecond_ = 0;
 };
 
 class HeadlessFolders : public UserFolders {
@@ -84,6 +86,48 @@ class HeadlessCulture : public Culture {
   NumberFormat format_;
 };
 
+// Records every pin and unpin as "pin panel table chart" or "unpin panel table".
+class HeadlessPinning : public WindowPinning {
+ public:
+  void pinWindows(WindowHandle panel, WindowHandle table, WindowHandle chart) override;
+  void unpinWindows(WindowHandle panel, WindowHandle table) override;
+  std::vector<std::string> take();
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> calls_;
+};
+
+struct CaptureRequest {
+  bool primaryScreen = true;
+  WindowHandle chart = 0;
+  std::string file;
+  friend bool operator==(const CaptureRequest&, const CaptureRequest&) = default;
+};
+
+// Records what it was asked to save and writes nothing; fails with the text a test gave.
+class HeadlessScreenCapture : public ScreenCapture {
+ public:
+  std::string saveBitmap(bool primaryScreen, WindowHandle chart, const std::string& file) override;
+  void failWith(std::string failure);
+  std::vector<CaptureRequest> take();
+
+ private:
+  std::mutex mutex_;
+  std::string failure_;
+  std::vector<CaptureRequest> requests_;
+};
+
+class HeadlessBrowser : public WebBrowser {
+ public:
+  void open(const std::string& address) override;
+  std::vector<std::string> take();
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> opened_;
+};
+
 class HeadlessUiThreads : public UiThreads {
  public:
   std::unique_ptr<UiThread> start(std::function<void(UiLoop&)> body) override;
@@ -99,6 +143,8 @@ class HeadlessPanelView : public PanelView {
   void show(const std::string& title) override;
   void close() override;
   WindowHandle handle() const override { return shown_ ? 1 : 0; }
+  void repaint() override {}
+  void showModal(ui::Form& form) override;
 
  private:
   frmMainForm& panel_;
@@ -116,11 +162,17 @@ class HeadlessPanelViews : public PanelViewFactory {
   std::vector<std::string> shownTitles();
   // The user pressing the close box of the open window with this title; false if none is open.
   bool userClose(const std::string& title);
+  // The state (Form::toString) of every modal window shown so far; taking clears it.
+  std::vector<std::string> takeModalForms();
+  // What the user does in each modal window before it closes.
+  void whileModal(std::function<void(ui::Form&)> user);
 
  private:
   friend class HeadlessPanelView;
   std::mutex mutex_;
   std::vector<std::string> titles_;
+  std::vector<std::string> modalForms_;
+  std::function<void(ui::Form&)> modalUser_;
   std::vector<std::pair<HeadlessPanelView*, std::string>> open_;
 };
 
@@ -132,8 +184,13 @@ struct Environment {
   HeadlessStrings strings;
   HeadlessUiThreads uiThreads;
   HeadlessCulture culture;
+  HeadlessPinning pinning;
+  HeadlessScreenCapture screens;
+  HeadlessBrowser browser;
   HeadlessPanelViews views;
-  Platform platform() { return {dialogs, clock, folders, strings, uiThreads, culture}; }
+  Platform platform() {
+    return {dialogs, clock, folders, strings, uiThreads, culture, pinning, screens, browser};
+  }
 };
 Environment& environment();
 

@@ -1,9 +1,10 @@
 #include "platform/win32/Win32Platform.h"
 
-#include "core/Utf.h"
+#include "platform/win32/WideText.h"
 
 #include <windows.h>
 #include <objbase.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <atomic>
@@ -17,19 +18,6 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;
 namespace ztm::win32 {
 
 void* thisModule() { return &__ImageBase; }
-
-namespace {
-
-std::wstring wide(std::string_view text) {
-  std::u16string utf16 = toUtf16(text);
-  return std::wstring(utf16.begin(), utf16.end());
-}
-
-std::string narrow(const wchar_t* text) {
-  return toUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text)));
-}
-
-}  // namespace
 
 MessageAnswer Win32Dialogs::show(const MessageRequest& request) {
   UINT style = request.buttons == MessageButtons::YesNo ? MB_YESNO : MB_OK;
@@ -52,10 +40,13 @@ void Win32Clock::sleepFor(std::chrono::milliseconds duration) {
   Sleep(static_cast<DWORD>(duration.count()));
 }
 
-LocalDateTime Win32Clock::localNow() {
+LocalDateTime Win32Clock::localNow() { return localTimestamp().time; }
+
+LocalTimestamp Win32Clock::localTimestamp() {
   SYSTEMTIME now;
   GetLocalTime(&now);
-  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+  return {{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond},
+          now.wMilliseconds};
 }
 
 namespace {
@@ -82,6 +73,10 @@ char16_t* Win32Strings::allocate(std::u16string_view text) noexcept {
   std::memcpy(result, text.data(), text.size() * sizeof(char16_t));
   result[text.size()] = u'\0';
   return result;
+}
+
+void Win32Browser::open(const std::string& address) {
+  ShellExecuteW(nullptr, L"open", wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 std::string Win32Culture::name() {

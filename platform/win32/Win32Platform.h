@@ -2,6 +2,8 @@
 // The platform on Windows: user32 message boxes, COM task memory, per-thread message loops.
 
 #include "platform/Platform.h"
+#include "platform/win32/BitmapCapture.h"
+#include "platform/win32/PinWindowClass.h"
 
 namespace ztm::win32 {
 
@@ -14,6 +16,7 @@ class Win32Clock : public Clock {
  public:
   void sleepFor(std::chrono::milliseconds duration) override;
   LocalDateTime localNow() override;
+  LocalTimestamp localTimestamp() override;
 };
 
 class Win32Folders : public UserFolders {
@@ -33,6 +36,11 @@ class Win32Culture : public Culture {
   NumberFormat numberFormat() override;
 };
 
+class Win32Browser : public WebBrowser {
+ public:
+  void open(const std::string& address) override;
+};
+
 // Each thread runs a Win32 message loop; posted work reaches it through a message-only window,
 // so it also runs while a message box or menu of that thread is open.
 class Win32UiThreads : public UiThreads {
@@ -48,7 +56,12 @@ struct Win32Environment {
   Win32Strings strings;
   Win32UiThreads uiThreads;
   Win32Culture culture;
-  Platform platform() { return {dialogs, clock, folders, strings, uiThreads, culture}; }
+  Win32Pinning pinning{dialogs};
+  Win32ScreenCapture screens;
+  Win32Browser browser;
+  Platform platform() {
+    return {dialogs, clock, folders, strings, uiThreads, culture, pinning, screens, browser};
+  }
 };
 
 // The module that holds this code: the DLL inside the terminal, never the host's executable.

@@ -14,6 +14,9 @@ class Label : public Control {
   bool centred = false;
   // Sizes itself to its text; its bounds hold the design size.
   bool autoSize = false;
+  // The user clicked the label (a link label opens its page); handlers run on the UI thread.
+  Signal<> clicked;
+  void userClick() { clicked.emit(); }
   std::string toString() const override;
 };
 

@@ -1,6 +1,6 @@
 #include "ui/controls/win32/FormBinder.h"
 
-#include "core/Utf.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/Win32Platform.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/NumberBox.h"
@@ -28,15 +28,6 @@ constexpr UINT_PTR kPreviewSubclass = 0x5A17;
 constexpr int kDropDownHeight = 160;
 // Width of a number box's arrows at design size.
 constexpr int kArrowsWidth = 16;
-
-std::wstring wide(std::string_view text) {
-  std::u16string utf16 = toUtf16(text);
-  return std::wstring(utf16.begin(), utf16.end());
-}
-
-std::string narrow(const std::wstring& text) {
-  return toUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
-}
 
 COLORREF colorRef(const ui::Color& color) {
   // The model's control colour is the system's face colour, whatever the theme makes of it.
@@ -733,6 +724,10 @@ bool FormBinder::onCommand(Bound& bound, int code) {
     case ui::ControlKind::CheckBox:
       if (code != BN_CLICKED) return false;
       static_cast<ui::CheckBox&>(model).userClick();
+      return true;
+    case ui::ControlKind::Label:
+      if (code != STN_CLICKED) return false;
+      static_cast<ui::Label&>(model).userClick();
       return true;
     case ui::ControlKind::ComboBox:
       if (code != CBN_SELCHANGE || updating_) return false;

@@ -1,0 +1,48 @@
+// Where the panel window stands: pinned into the chart or free, on top of others or not.
+
+#include "core/frmMainForm.h"
+#include "ui/ordertable/OrderTableModel.h"
+
+#include <cstdint>
+
+namespace ztm {
+
+namespace {
+
+// The order table is a model without a window of its own so far.
+constexpr WindowHandle kNoOrderTableWindow = 0;
+constexpr auto kUnpinPause = std::chrono::milliseconds(100);
+
+}  // namespace
+
+WindowHandle frmMainForm::chartHandle() const {
+  // Sign-extended, as Windows widens a 32-bit handle.
+  return static_cast<WindowHandle>(static_cast<std::intptr_t>(arguments_.handle));
+}
+
+void frmMainForm::pinToChart() {
+  platform_.pinning.pinWindows(windowHandle(), kNoOrderTableWindow, chartHandle());
+}
+
+void frmMainForm::connectPlacement() {
+  auto& pin = form_->get<ui::CheckBox>("cbPin");
+  pin.subscribe([this, &pin](ui::Control&, ui::Property property) {
+    // Before the first show there is nothing to move; the first show pins anyway.
+    if (property != ui::Property::Checked || windowHandle() == 0) return;
+    if (pin.checked()) {
+      pinToChart();
+      return;
+    }
+    platform_.pinning.unpinWindows(windowHandle(), kNoOrderTableWindow);
+    platform_.clock.sleepFor(kUnpinPause);
+    if (view_) view_->repaint();
+  });
+  auto& onTop = form_->get<ui::CheckBox>("cbAlwaysOnTop");
+  onTop.subscribe([this, &onTop](ui::Control&, ui::Property property) {
+    if (property != ui::Property::Checked) return;
+    form_->setTopMost(onTop.checked());
+    if (frmOrder_) frmOrder_->window().setTopMost(onTop.checked());
+  });
+}
+
+}  // namespace ztm
