@@ -2,6 +2,7 @@
 
 #include "core/Utf.h"
 #include "core/frmMainForm.h"
+#include "ui/controls/win32/ModalWindow.h"
 
 namespace ztm::win32 {
 
@@ -41,8 +42,8 @@ bool PanelFormWindow::hook(UINT message, WPARAM, LPARAM, LRESULT& result) {
 }
 
 PanelWindow::PanelWindow(frmMainForm& panel, UiLoop& loop)
-    : window_(panel.form(), screenScale(), [&panel] { panel.closingStep(); },
-              [&loop] { loop.quit(); }) {
+    : scale_(screenScale()),
+      window_(panel.form(), scale_, [&panel] { panel.closingStep(); }, [&loop] { loop.quit(); }) {
   // The layout pass sizes the window by its outer size; this frame is what Windows really adds.
   auto [width, height] = window_.designFrame();
   panel.setFrameSize(width, height);
@@ -54,6 +55,13 @@ void PanelWindow::show(const std::string& title) {
   ShowWindow(window_.handle(), SW_SHOWNORMAL);
   UpdateWindow(window_.handle());
 }
+
+void PanelWindow::repaint() {
+  RedrawWindow(window_.handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void PanelWindow::showModal(ui::Form& form) { showModalForm(form, window_.handle(), scale_); }
 
 void PanelWindow::close() {
   if (window_.handle()) SendMessageW(window_.handle(), WM_CLOSE, 0, 0);

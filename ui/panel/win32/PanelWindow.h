@@ -50,8 +50,11 @@ class PanelWindow : public PanelView {
   void close() override;
   WindowHandle handle() const override { return reinterpret_cast<WindowHandle>(window_.handle()); }
   ui::TextMeasurer* textMeasurer() override { return &window_.measurer(); }
+  void repaint() override;
+  void showModal(ui::Form& form) override;
 
  private:
+  Scale scale_;
   PanelFormWindow window_;
 };
 

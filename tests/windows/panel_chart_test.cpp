@@ -1,0 +1,283 @@
+// The whole panel on its own UI thread inside a chart window this test makes, as the terminal
+// does: pinning, key bindings and screenshots through real windows.
+
+#include "core/frmMainForm.h"
+#include "platform/win32/Win32Platform.h"
+#include "support/DialogWatcher.h"
+#include "ui/panel/win32/PanelWindow.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <string>
+#include <vector>
+
+using namespace ztm;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr wchar_t kChartClass[] = L"ZtmTestChart";
+constexpr int kChartWidth = 640, kChartHeight = 480;
+
+LRESULT CALLBACK chartProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND makeChart() {
+  WNDCLASSW chartClass = {};
+  chartClass.lpfnWndProc = &chartProc;
+  chartClass.hInstance = GetModuleHandleW(nullptr);
+  chartClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  chartClass.lpszClassName = kChartClass;
+  RegisterClassW(&chartClass);
+  RECT frame = {0, 0, kChartWidth, kChartHeight};
+  AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+  HWND chart = CreateWindowExW(0, kChartClass, L"EURUSD,H1", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40,
+                               40, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  UpdateWindow(chart);
+  return chart;
+}
+
+// The test thread owns the chart: it must keep answering the messages the panel's thread
+// sends it (pinning changes the chart's style) while it waits.
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return true;
+}
+
+template <class T>
+bool ready(const std::future<T>& future) {
+  return future.wait_for(0s) == std::future_status::ready;
+}
+
+BOOL CALLBACK findEdit(HWND window, LPARAM found) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  if (_wcsicmp(name, L"Edit") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+struct BitmapHeader {
+  std::string magic;
+  std::int32_t width = 0, height = 0;
+  std::uint16_t bitsPerPixel = 0;
+  std::uint32_t compression = 0;
+  std::uintmax_t fileSize = 0, declaredSize = 0;
+};
+
+BitmapHeader readBitmapHeader(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  BITMAPFILEHEADER fileHeader = {};
+  BITMAPINFOHEADER info = {};
+  in.read(reinterpret_cast<char*>(&fileHeader), sizeof fileHeader);
+  in.read(reinterpret_cast<char*>(&info), sizeof info);
+  BitmapHeader header;
+  header.magic = std::string(reinterpret_cast<const char*>(&fileHeader.bfType), 2);
+  header.width = info.biWidth;
+  header.height = info.biHeight;
+  header.bitsPerPixel = info.biBitCount;
+  header.compression = info.biCompression;
+  header.declaredSize = fileHeader.bfSize;
+  header.fileSize = std::filesystem::file_size(file);
+  return header;
+}
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+  return files;
+}
+
+class PanelInChart : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (panel) closePanel();
+    if (chart) DestroyWindow(chart);
+  }
+
+  // Opens the panel for `chartHandle` as the registry does and waits until it is shown.
+  void openPanel(HWND chartHandle) {
+    PanelArguments arguments;
+    arguments.instrument = "EURUSD";
+    arguments.magic = 7;
+    arguments.isTesting = false;
+    arguments.bid = 1.1;
+    arguments.ask = 1.1002;
+    arguments.equity = 1000;
+    arguments.handle = static_cast<int>(reinterpret_cast<std::intptr_t>(chartHandle));
+    panel = std::make_shared<frmMainForm>(environment().platform(), views, arguments);
+    thread = environment().uiThreads.start([p = panel](UiLoop& loop) { p->showMyForm(loop); });
+    panel->attachLoop(thread->loop());
+    ASSERT_TRUE(pumpUntil([&] { return panel->windowHandle() != 0; }));
+    settle();
+  }
+  HWND panelWindow() const { return reinterpret_cast<HWND>(panel->windowHandle()); }
+
+  // Runs `work` on the panel's UI thread, as a click there would, and waits for it.
+  void onUi(std::function<void()> work) {
+    auto done = std::make_shared<std::promise<void>>();
+    auto future = done->get_future();
+    panel->post([work = std::move(work), done] {
+      work();
+      done->set_value();
+    });
+    ASSERT_TRUE(pumpUntil([&] { return ready(future); }));
+  }
+  void settle() { onUi([] {}); }
+
+  void closePanel() {
+    auto closed = std::async(std::launch::async, [p = panel] { p->closeWindow(); });
+    EXPECT_TRUE(pumpUntil([&] { return ready(closed) && thread->finished(); }));
+    panel.reset();
+  }
+
+  // Where the panel's outer top-left corner stands in the chart's client area.
+  POINT placeInChart() const {
+    RECT outer = {};
+    GetWindowRect(panelWindow(), &outer);
+    POINT corner = {outer.left, outer.top};
+    MapWindowPoints(HWND_DESKTOP, chart, &corner, 1);
+    return corner;
+  }
+
+  static win32::Win32Environment& environment() {
+    static auto* instance = new win32::Win32Environment;
+    return *instance;
+  }
+
+  ztm::testing::DialogWatcher watcher;
+  win32::PanelWindows views;
+  HWND chart = makeChart();
+  std::shared_ptr<frmMainForm> panel;
+  std::unique_ptr<UiThread> thread;
+};
+
+TEST_F(PanelInChart, PinnedAtTheChartsCornerUnpinnedAndPinnedAgainByThePinBox) {
+  openPanel(chart);
+  EXPECT_EQ(GetAncestor(panelWindow(), GA_PARENT), chart);
+  EXPECT_EQ(placeInChart().x, 0);
+  EXPECT_EQ(placeInChart().y, 0);
+  EXPECT_TRUE(GetWindowLongW(chart, GWL_STYLE) & WS_CLIPCHILDREN);
+
+  auto& pin = panel->form().get<ui::CheckBox>("cbPin");
+  onUi([&] { pin.userClick(); });
+  EXPECT_EQ(GetAncestor(panelWindow(), GA_PARENT), GetDesktopWindow());
+  EXPECT_TRUE(IsWindowVisible(panelWindow()));
+
+  // Moved away meanwhile: pinning again goes back to the corner, not where it was.
+  SetWindowPos(panelWindow(), nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  onUi([&] { pin.userClick(); });
+  EXPECT_EQ(GetAncestor(panelWindow(), GA_PARENT), chart);
+  EXPECT_EQ(placeInChart().x, 0);
+  EXPECT_EQ(placeInChart().y, 0);
+  EXPECT_TRUE(watcher.seen().empty());
+}
+
+TEST_F(PanelInChart, AChartHandleOfZeroIsToldAndThePanelStaysTopLevel) {
+  openPanel(nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return !watcher.seen().empty(); }));
+  settle();
+  const auto seen = watcher.seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, L"parent zero :(");
+  EXPECT_EQ(GetAncestor(panelWindow(), GA_PARENT), GetDesktopWindow());
+}
+
+TEST_F(PanelInChart, ABoundKeyPressedInAControlTradesLikeItsButton) {
+  openPanel(chart);
+  onUi([&] {
+    panel->lShortcuts.assign(ui::kShortcutCount, ui::Shortcut{true, "ActionName", 0, ""});
+    panel->lShortcuts[1] = ui::Shortcut{true, "OpenBuy", ui::specialKeys::none, "1"};
+  });
+  HWND edit = nullptr;
+  EnumChildWindows(panelWindow(), &findEdit, reinterpret_cast<LPARAM>(&edit));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(panel->getButtonActionValue(1), 0);
+  PostMessageW(edit, WM_KEYDOWN, '1', 1);
+  EXPECT_TRUE(pumpUntil([&] { return panel->getButtonActionValue(1) == 1; }));
+  EXPECT_EQ(panel->getButtonActionValue(0), 0) << "only the Buy slot";
+  EXPECT_TRUE(watcher.seen().empty()) << "one-click trading asks nothing";
+}
+
+class Screenshot : public PanelInChart {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             ("ztm-shots-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::remove_all(folder);
+  }
+  void TearDown() override {
+    PanelInChart::TearDown();
+    std::filesystem::remove_all(folder);
+  }
+  void click() {
+    onUi([&] { panel->form().get<ui::Button>("btnScreenshot").userClick(); });
+  }
+  std::filesystem::path folder;
+};
+
+TEST_F(Screenshot, OfTheChartIsABitmapOfItsClientArea) {
+  std::filesystem::create_directories(folder);
+  openPanel(chart);
+  onUi([&] { panel->Screenshot = {false, folder.string(), "ZTM"}; });
+  click();
+  const auto files = filesIn(folder);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].filename().string().rfind("ZTM_EURUSD_", 0), 0u) << files[0];
+  EXPECT_EQ(files[0].extension(), ".bmp");
+  const BitmapHeader header = readBitmapHeader(files[0]);
+  EXPECT_EQ(header.magic, "BM");
+  EXPECT_EQ(header.width, kChartWidth);
+  EXPECT_EQ(header.height, kChartHeight);
+  EXPECT_EQ(header.bitsPerPixel, 24);
+  EXPECT_EQ(header.compression, static_cast<std::uint32_t>(BI_RGB));
+  EXPECT_EQ(header.fileSize, header.declaredSize);
+  EXPECT_EQ(header.fileSize, 54u + 640u * 3u * 480u);
+  EXPECT_TRUE(watcher.seen().empty());
+}
+
+TEST_F(Screenshot, OfTheScreenHasThePrimaryScreensSize) {
+  std::filesystem::create_directories(folder);
+  openPanel(chart);
+  onUi([&] { panel->Screenshot = {true, folder.string(), ""}; });
+  click();
+  const auto files = filesIn(folder);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].filename().string().rfind("_EURUSD_", 0), 0u) << files[0];
+  const BitmapHeader header = readBitmapHeader(files[0]);
+  EXPECT_EQ(header.magic, "BM");
+  EXPECT_EQ(header.width, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(header.height, GetSystemMetrics(SM_CYSCREEN));
+}
+
+TEST_F(Screenshot, IntoAMissingFolderIsToldAndWritesNothing) {
+  openPanel(chart);
+  onUi([&] { panel->Screenshot = {false, folder.string(), "ZTM"}; });
+  click();
+  const auto seen = watcher.seen();
+  ASSERT_EQ(seen.size(), 1u);
+  // The system's description of the failure, not a file name.
+  EXPECT_NE(seen[0].text, L"");
+  EXPECT_EQ(seen[0].text.find(L"ZTM"), std::wstring::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder is never created";
+}
+
+}  // namespace
