@@ -2,8 +2,6 @@
 
 #include "platform/win32/WideText.h"
 
-#include <windows.h>
-
 #include <cstdint>
 #include <vector>
 
@@ -128,17 +126,22 @@ bool writeBitmap(const std::string& file, int width, int height,
 
 }  // namespace
 
+std::string saveScreenArea(const RECT& area, const std::string& file) {
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return "The area to capture is empty.";
+  std::string failure;
+  std::vector<std::uint8_t> pixels;
+  if (!copyPixels(area, pixels, failure)) return failure;
+  if (!writeBitmap(file, width, height, pixels, failure)) return failure;
+  return {};
+}
+
 std::string Win32ScreenCapture::saveBitmap(bool primaryScreen, WindowHandle chart,
                                            const std::string& file) {
   std::string failure;
   RECT area = {};
   if (!captureArea(primaryScreen, chart, area, failure)) return failure;
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  if (width <= 0 || height <= 0) return "The area to capture is empty.";
-  std::vector<std::uint8_t> pixels;
-  if (!copyPixels(area, pixels, failure)) return failure;
-  if (!writeBitmap(file, width, height, pixels, failure)) return failure;
-  return {};
+  return saveScreenArea(area, file);
 }
 
 }  // namespace ztm::win32

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -215,6 +216,36 @@ TEST_F(PanelInChart, ABoundKeyPressedInAControlTradesLikeItsButton) {
   EXPECT_TRUE(pumpUntil([&] { return panel->getButtonActionValue(1) == 1; }));
   EXPECT_EQ(panel->getButtonActionValue(0), 0) << "only the Buy slot";
   EXPECT_TRUE(watcher.seen().empty()) << "one-click trading asks nothing";
+}
+
+TEST_F(PanelInChart, AboutBoxIsModalCentredOnThePanelAndOnTopLikeIt) {
+  openPanel(chart);
+  for (bool onTop : {true, false}) {
+    SCOPED_TRACE(onTop ? "on top" : "not on top");
+    onUi([&] { panel->form().get<ui::CheckBox>("cbAlwaysOnTop").setChecked(onTop); });
+    // Not waited for: the box's own loop holds the click until it closes.
+    panel->post([&] { panel->form().get<ui::MenuItem>("aboutToolStripMenuItem").userClick(); });
+    HWND about = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+      about = FindWindowW(L"ZelvanTradeManagerForm", L"About");
+      return about && IsWindowVisible(about);
+    }));
+    RECT client = {}, box = {}, owner = {};
+    GetClientRect(about, &client);
+    EXPECT_EQ(client.right, 186);
+    EXPECT_EQ(client.bottom, 218);
+    GetWindowRect(about, &box);
+    GetWindowRect(panelWindow(), &owner);
+    EXPECT_LE(std::abs((box.left + box.right) - (owner.left + owner.right)), 1);
+    EXPECT_LE(std::abs((box.top + box.bottom) - (owner.top + owner.bottom)), 1);
+    EXPECT_FALSE(GetWindowLongW(about, GWL_STYLE) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    EXPECT_EQ((GetWindowLongW(about, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, onTop);
+    EXPECT_FALSE(IsWindowEnabled(panelWindow())) << "modal";
+    PostMessageW(about, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(pumpUntil([&] { return !IsWindow(about); }));
+    settle();
+    EXPECT_TRUE(IsWindowEnabled(panelWindow()));
+  }
 }
 
 class Screenshot : public PanelInChart {

@@ -1,7 +1,12 @@
 // render-panel OUT_FOLDER: shows the panel's Form the way a trader sees it, on each page, and
-// writes what the screen shows of the window as BMP files into OUT_FOLDER, to be looked at.
+// its About box, and writes what the screen shows of the windows as BMP files into OUT_FOLDER,
+// to be looked at.
 
-#include "platform/win32/Win32Platform.h"
+#include "platform/win32/BitmapCapture.h"
+#include "platform/win32/WideText.h"
+#include "ui/controls/win32/FormWindow.h"
+#include "ui/controls/win32/ModalWindow.h"
+#include "ui/panel/AboutForm.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/NumberBox.h"
 #include "ui/controls/SimpleControls.h"
@@ -15,7 +20,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,35 +43,9 @@ void pumpMessages() {
 bool writeWindowBmp(HWND window, const std::wstring& path) {
   RECT rect;
   GetWindowRect(window, &rect);
-  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;  // bottom-up, as a BMP file stores it
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-  GdiFlush();
-  const int stride = ((width * 3 + 3) / 4) * 4;
-  BITMAPFILEHEADER file = {};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
-  std::ofstream out(std::filesystem::path(path), std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-  out.write(static_cast<const char*>(bits), static_cast<std::streamsize>(stride) * height);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return out.good();
+  const std::string failure = win32::saveScreenArea(rect, win32::narrow(path));
+  if (!failure.empty()) std::fprintf(stderr, "render-panel: %s\n", failure.c_str());
+  return failure.empty();
 }
 
 // Values as a trader has them after a settings set, so every control shows something.
@@ -140,6 +118,20 @@ int wmain(int argc, wchar_t** argv) {
       ++failures;
     }
   }
+
+  // Shown without its modal loop, which would wait for a user.
+  auto aboutForm = ui::buildAboutForm();
+  win32::FormWindow about(*aboutForm, scale, {}, window.handle());
+  RECT outer = {};
+  GetWindowRect(about.handle(), &outer);
+  const POINT corner =
+      win32::centredOn(window.handle(), {outer.right - outer.left, outer.bottom - outer.top});
+  SetWindowPos(about.handle(), HWND_TOP, corner.x, corner.y, 0, 0, SWP_NOSIZE);
+  ShowWindow(about.handle(), SW_SHOWNORMAL);
+  pumpMessages();
+  const std::wstring aboutPath = folder + L"\\about.bmp";
+  if (!writeWindowBmp(about.handle(), aboutPath)) ++failures;
+
   DestroyWindow(window.handle());
   return failures == 0 ? 0 : 1;
 }

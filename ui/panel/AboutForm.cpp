@@ -44,8 +44,9 @@ std::unique_ptr<Form> buildAboutForm() {
   picture.setEnabled(false);
 
   auto& product = form->add<Label>("linkLabel2", "");
+  product.autoSize = true;
   product.setText("Zelvan Trade Manager\r\n\r\nVersion " + std::string(productVersion()));
-  product.setBounds({37, 114, 120, 42});
+  product.setBounds({37, 114, 110, 39});
   product.setForeColor(kLinkBlue);
 
   auto& home = form->add<Label>("linkLabel1", "");

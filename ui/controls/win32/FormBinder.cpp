@@ -509,11 +509,16 @@ void FormBinder::place(Bound& bound) {
     std::wstring text = wide(model.text());
     HDC dc = GetDC(bound.window);
     HGDIOBJ old = SelectObject(dc, fonts_.get(model.font()));
-    SIZE size = {};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    RECT measured = {};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+              DT_CALCRECT | DT_NOPREFIX | (autoSizeCheck ? DT_SINGLELINE : 0));
     SelectObject(dc, old);
     ReleaseDC(bound.window, dc);
-    width = size.cx + (autoSizeCheck ? scale_(22) : scale_(3));
+    width = measured.right + (autoSizeCheck ? scale_(22) : scale_(3));
+    // A label of several lines grows to show them all; one line keeps its design height.
+    if (autoSizeLabel && text.find(L'\n') != std::wstring::npos) {
+      height = std::max(height, static_cast<int>(measured.bottom));
+    }
   }
   if (model.kind() == ui::ControlKind::ComboBox) {
     height += scale_(kDropDownHeight);
