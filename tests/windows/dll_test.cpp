@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -31,30 +33,55 @@ LoadedLibrary& library() {
   return dll;
 }
 
-struct WindowSearch {
-  std::wstring title;
-  HWND found = nullptr;
-};
+LRESULT CALLBACK chartProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
 
-BOOL CALLBACK matchOwnWindow(HWND window, LPARAM data) {
-  auto* search = reinterpret_cast<WindowSearch*>(data);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  wchar_t text[256] = {};
-  GetWindowTextW(window, text, 256);
-  if (process == GetCurrentProcessId() && search->title == text && IsWindowVisible(window)) {
-    search->found = window;
-    return FALSE;
+// A chart window on a thread of its own that keeps answering messages, as the terminal's does:
+// pinning a panel into it talks to that thread.
+class ChartWindow {
+ public:
+  ChartWindow() {
+    std::promise<HWND> made;
+    std::future<HWND> future = made.get_future();
+    thread_ = std::thread([this, &made] {
+      WNDCLASSW chartClass = {};
+      chartClass.lpfnWndProc = &chartProc;
+      chartClass.hInstance = GetModuleHandleW(nullptr);
+      chartClass.lpszClassName = L"ZtmDllTestChart";
+      RegisterClassW(&chartClass);
+      HWND window = CreateWindowExW(0, chartClass.lpszClassName, L"chart",
+                                    WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr,
+                                    nullptr, chartClass.hInstance, nullptr);
+      threadId_ = GetCurrentThreadId();
+      made.set_value(window);
+      MSG message;
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+      DestroyWindow(window);
+    });
+    window_ = future.get();
   }
-  return TRUE;
-}
+  ChartWindow(const ChartWindow&) = delete;
+  ChartWindow& operator=(const ChartWindow&) = delete;
+  ~ChartWindow() {
+    PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  HWND window() const { return window_; }
+  int handle() const { return static_cast<int>(reinterpret_cast<std::intptr_t>(window_)); }
+  // The panel window pinned in this chart with exactly this title.
+  HWND pinnedPanel(const wchar_t* title) const {
+    return FindWindowExW(window_, nullptr, nullptr, title);
+  }
 
-// A top-level window of this process with exactly this title.
-HWND findOwnWindow(const std::wstring& title) {
-  WindowSearch search{title};
-  EnumWindows(matchOwnWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+ private:
+  std::thread thread_;
+  DWORD threadId_ = 0;
+  HWND window_ = nullptr;
+};
 
 bool eventually(const std::function<bool()>& predicate) {
   auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -65,9 +92,9 @@ bool eventually(const std::function<bool()>& predicate) {
   return true;
 }
 
-int open(const char16_t* symbol, int magic) {
-  return library().initialize(symbol, magic, 5, 0.00001, 0.01, 100.0, 0, 1.0, 0, u"", 1.1, 1.1002,
-                              1000.0);
+int open(const char16_t* symbol, int magic, const ChartWindow& chart) {
+  return library().initialize(symbol, magic, 5, 0.00001, 0.01, 100.0, 0, 1.0, chart.handle(), u"",
+                              1.1, 1.1002, 1000.0);
 }
 
 class Dll : public ::testing::Test {
@@ -77,6 +104,7 @@ class Dll : public ::testing::Test {
     ASSERT_TRUE(library().missing().empty()) << library().missing().front();
   }
   DialogWatcher watcher;
+  ChartWindow chart;
 };
 
 TEST_F(Dll, EveryExportAnswersItsDefaultForAKeyNeverOpened) {
@@ -122,16 +150,16 @@ TEST_F(Dll, EveryExportAnswersItsDefaultForAKeyNeverOpened) {
   EXPECT_TRUE(watcher.seen().empty()) << "no message for a key without a panel";
 }
 
-TEST_F(Dll, APanelOpensAndClosesTwiceForOneKeyFromAHostThread) {
+TEST_F(Dll, APanelOpensPinnedInItsChartAndClosesTwiceForOneKeyFromAHostThread) {
   std::thread host([this] {
     for (int round = 0; round < 2; ++round) {
-      ASSERT_EQ(open(u"HOSTTHREAD", 7), 1);
-      EXPECT_TRUE(eventually([] { return findOwnWindow(L"HOSTTHREAD - 7") != nullptr; }))
-          << "the panel window is titled symbol - magic";
+      ASSERT_EQ(open(u"HOSTTHREAD", 7, chart), 1);
+      EXPECT_TRUE(eventually([this] { return chart.pinnedPanel(L"HOSTTHREAD - 7") != nullptr; }))
+          << "the panel window, titled symbol - magic, is pinned in the chart";
       EXPECT_EQ(library().checkClose(u"HOSTTHREAD", 7), 0);
       library().closeWindow(u"HOSTTHREAD", 7);
       EXPECT_EQ(library().checkClose(u"HOSTTHREAD", 7), 1);
-      EXPECT_TRUE(eventually([] { return findOwnWindow(L"HOSTTHREAD - 7") == nullptr; }));
+      EXPECT_TRUE(eventually([this] { return chart.pinnedPanel(L"HOSTTHREAD - 7") == nullptr; }));
     }
   });
   host.join();
@@ -139,8 +167,8 @@ TEST_F(Dll, APanelOpensAndClosesTwiceForOneKeyFromAHostThread) {
 }
 
 TEST_F(Dll, FailuresAndRefusalsAreToldInAMessageBox) {
-  ASSERT_EQ(open(u"FRAME", 3), 1);
-  EXPECT_EQ(open(u"FRAME", 3), -1);
+  ASSERT_EQ(open(u"FRAME", 3, chart), 1);
+  EXPECT_EQ(open(u"FRAME", 3, chart), -1);
   auto refused = watcher.waitForDialog(10s);
   ASSERT_TRUE(refused);
   EXPECT_NE(refused->text.find(L"Zelvan Trade Manager is already opened on symbol FRAME and with magic number 3."),
