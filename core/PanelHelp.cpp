@@ -16,17 +16,23 @@ void frmMainForm::connectHelpMenu() {
   form_->get<ui::MenuItem>("aboutToolStripMenuItem").clicked.connect([this] { showAbout(); });
 }
 
+// Posted, so that the box's loop never runs inside the click's own handlers, whose window may
+// go while the box is open.
 void frmMainForm::showAbout() {
-  if (!view_) return;
-  std::unique_ptr<ui::Form> about = ui::buildAboutForm();
-  about->setTopMost(form_->topMost());
-  about->get<ui::Label>("linkLabel2").clicked.connect([this] {
-    platform_.browser.open(productPageAddress(platform_.culture.name()));
+  post([self = weak_from_this()] {
+    auto panel = self.lock();
+    if (!panel || !panel->view_) return;
+    std::unique_ptr<ui::Form> about = ui::buildAboutForm();
+    about->setTopMost(panel->form_->topMost());
+    const Platform& platform = panel->platform_;
+    about->get<ui::Label>("linkLabel2").clicked.connect([&platform] {
+      platform.browser.open(productPageAddress(platform.culture.name()));
+    });
+    about->get<ui::Label>("linkLabel1").clicked.connect([&platform] {
+      platform.browser.open(homePageAddress(platform.culture.name()));
+    });
+    panel->view_->showModal(*about);
   });
-  about->get<ui::Label>("linkLabel1").clicked.connect([this] {
-    platform_.browser.open(homePageAddress(platform_.culture.name()));
-  });
-  view_->showModal(*about);
 }
 
 }  // namespace ztm

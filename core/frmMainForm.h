@@ -162,7 +162,8 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void takeScreenshot();
   // Pins the panel into the chart window the host gave, whatever cbPin says; at first show.
   void pinToChart();
-  // The About box, modal, on top exactly when the panel is.
+  // The About box, modal, on top exactly when the panel is; it opens once the work running on
+  // the UI thread has returned.
   void showAbout();
   // Recomputes the visible tab's lots from the risk inputs.
   void calculateLotFromRisk(double bid, double ask, double equity);

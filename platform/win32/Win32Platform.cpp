@@ -169,6 +169,9 @@ class MessageLoop : public UiLoop {
         if (queue_.empty()) return;
         work = std::move(queue_.front());
         queue_.pop_front();
+        // Should this work run a modal loop (the About box), the work behind it is still
+        // dispatched there.
+        if (!queue_.empty()) PostMessageW(window_, kRunPosted, 0, 0);
       }
       work();
     }

@@ -155,6 +155,7 @@ TEST_F(PanelWindow, ToolsItemsDoNothingYet) {
       p->form().get<ui::MenuItem>(item).userClick();
     }
   });
+  drainUi(*p);
   EXPECT_TRUE(env().views.takeModalForms().empty());
   EXPECT_TRUE(env().browser.take().empty());
   EXPECT_TRUE(messages().empty());
@@ -169,6 +170,7 @@ TEST_F(PanelWindow, AboutBoxIsModalOnTopLikeThePanelAndItsLinksOpenPages) {
     about.get<ui::Label>("linkLabel1").userClick();
   });
   onUi(*p, [&] { p->form().get<ui::MenuItem>("aboutToolStripMenuItem").userClick(); });
+  drainUi(*p);  // the box opens once the click's own work has returned
   EXPECT_EQ(env().browser.take(),
             (std::vector<std::string>{productPageAddress("pl-PL"), homePageAddress("pl-PL")}));
 
@@ -176,6 +178,7 @@ TEST_F(PanelWindow, AboutBoxIsModalOnTopLikeThePanelAndItsLinksOpenPages) {
     p->form().get<ui::CheckBox>("cbAlwaysOnTop").userClick();
     p->form().get<ui::MenuItem>("aboutToolStripMenuItem").userClick();
   });
+  drainUi(*p);
   const auto shown = env().views.takeModalForms();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_NE(shown[0].find(" topmost"), std::string::npos) << shown[0];
