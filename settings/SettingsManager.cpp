@@ -213,14 +213,7 @@ SettingsManager::SaveOutcome SettingsManager::saveLocked() {
 bool SettingsManager::setDefaultSettingsLocked() {
   std::string screenshotFolder;
   try {
-    const auto documents = platform_.folders.documentsFolder();
-    if (documents.empty()) throw std::runtime_error("The documents folder is unknown.");
-    const auto folder = documents / "ZelvanTradeManager";
-    std::filesystem::create_directories(folder);
-    if (!std::filesystem::is_directory(folder)) {
-      throw std::runtime_error(displayPath(folder) + " is not a folder.");
-    }
-    screenshotFolder = displayPath(folder);
+    screenshotFolder = defaultScreenshotFolder(platform_.folders);
   } catch (const std::exception& e) {
     notices_.push_back(e.what());
   }

@@ -172,7 +172,7 @@ TEST_F(LotSizing, LotModeAndRiskChooseTheSideByOrderType) {
   ASSERT_EQ(openWith({}), 1);
   PanelInputs in(panel()->form());
   const char16_t* s = symbol().c_str();
-  EXPECT_EQ(getLotMode(s, 1, 0), -1) << "nothing chosen yet";
+  EXPECT_EQ(getLotMode(s, 1, 0), 0) << "the factory set's constant lot";
   in.select("cmbLotMode", kCash).set("nudRisk", "7.5");
   in.select("cmbLotModeSell", kPercent).set("nudRiskSell", "1.5");
   in.select("cmbLotModeBuy", kConstant).set("nudRiskBuy", "2.5");
@@ -301,10 +301,11 @@ TEST_F(LotSizing, ShownLotFromTheRisk) {
     tick(c.market, c.factor, magic);
     PanelInputs in(p->form());
     setDefaultSide(in, c);
+    const Decimal hiddenLot = in.value("nudLotSell");
     recalculate(c.market, magic);
     EXPECT_EQ(in.value("nudLot"), Decimal::fromDouble(c.lot));
     EXPECT_EQ(in.number("nudLot").text(), c.text);
-    EXPECT_EQ(in.value("nudLotSell"), 0) << "the hidden page is not touched";
+    EXPECT_EQ(in.value("nudLotSell"), hiddenLot) << "the hidden page is not touched";
     EXPECT_TRUE(messages().empty());
     close(magic);
   }

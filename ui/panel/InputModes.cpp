@@ -423,14 +423,29 @@ void InputModes::lotModeRuleBothSides(bool sell) {
   rows_.setControlEnabled(lot, k == 0);
 }
 
+namespace {
+
+std::vector<std::string_view> lotModeLists(bool bothSides) {
+  return bothSides ? std::vector<std::string_view>{"cmbLotModeSell", "cmbLotModeBuy"}
+                   : std::vector<std::string_view>{"cmbLotMode"};
+}
+
+std::vector<std::string_view> unitLists(bool bothSides) {
+  return bothSides ? std::vector<std::string_view>{"cmbSLTab2", "cmbTPTab2"}
+                   : std::vector<std::string_view>{"cmbSL", "cmbTP"};
+}
+
+}  // namespace
+
 void InputModes::allowRiskModes(bool bothSides) {
-  const char* sl = bothSides ? "cmbSLTab2" : "cmbSL";
-  const char* tp = bothSides ? "cmbTPTab2" : "cmbTP";
-  if (list(sl).selectedItem() == kCash || list(tp).selectedItem() == kCash) return;
-  const std::vector<std::string_view> lists =
-      bothSides ? std::vector<std::string_view>{"cmbLotModeSell", "cmbLotModeBuy"}
-                : std::vector<std::string_view>{"cmbLotMode"};
-  for (std::string_view name : lists) {
+  for (std::string_view name : unitLists(bothSides)) {
+    if (list(name).selectedItem() == kCash) return;
+  }
+  offerRiskModes(bothSides);
+}
+
+void InputModes::offerRiskModes(bool bothSides) {
+  for (std::string_view name : lotModeLists(bothSides)) {
     ComboBox& modes = list(name);
     // Together and in order, so "Cash" comes back at index 2.
     if (modes.indexOf(kPercent) < 0) modes.removeItem(kCash);
@@ -438,11 +453,23 @@ void InputModes::allowRiskModes(bool bothSides) {
   }
 }
 
+void InputModes::liftModeRestrictions(bool bothSides) {
+  offerRiskModes(bothSides);
+  for (std::string_view name : unitLists(bothSides)) appendMissing(list(name), {kCash});
+}
+
+void InputModes::imposeModeRestrictions(bool bothSides) {
+  for (std::string_view modes : lotModeLists(bothSides)) {
+    if (!isRiskMode(list(modes).selectedIndex())) continue;
+    for (std::string_view units : unitLists(bothSides)) list(units).removeItem(kCash);
+  }
+  for (std::string_view units : unitLists(bothSides)) {
+    if (list(units).selectedItem() == kCash) forbidRiskModes(bothSides);
+  }
+}
+
 void InputModes::forbidRiskModes(bool bothSides) {
-  const std::vector<std::string_view> lists =
-      bothSides ? std::vector<std::string_view>{"cmbLotModeSell", "cmbLotModeBuy"}
-                : std::vector<std::string_view>{"cmbLotMode"};
-  for (std::string_view name : lists) {
+  for (std::string_view name : lotModeLists(bothSides)) {
     list(name).removeItem(kPercent);
     list(name).removeItem(kCash);
   }
