@@ -281,8 +281,9 @@ TEST_F(LotSizing, ShownLotFromTheRisk) {
         false, kPoints, "0", 1, "100", 0.01, "0.01"},
       {"above the maximum", kHalfPoint, kPercent, "100", true, kPoints, "1",
         false, kPoints, "0", 1, "5", 5, "5.00"},
+      // A smallest lot of 0.1 shows lots with one decimal.
       {"below the smallest lot", bigMinLot, kPercent, "0.1", true, kPoints, "100",
-        false, kPoints, "0", 1, "100", 0.1, "0.10"},
+        false, kPoints, "0", 1, "100", 0.1, "0.1"},
       {"conversion factor", kHalfPoint, kPercent, "1", true, kPoints, "8",
         false, kPoints, "0", 2, "100", 0.25, "0.25"},
       {"kept in full, shown rounded", large, kPercent, "1", true, kPoints, "3",
