@@ -253,6 +253,8 @@ TEST_F(LotSizing, ShownLotFromTheRisk) {
         false, kPoints, "0", 1, "100", 2.0 / 3, "0.67"},
       {"price at the ask", kQuarter, kPercent, "1", true, kPrice, "2.0",
         false, kPoints, "0", 1, "100", 2, "2.00"},
+      {"a price stop exactly 20 points under the ask", kHalfPoint, kPercent, "1", true, kPrice,
+        "1.1", false, kPoints, "0", 1, "100", 0.2, "0.20"},
       {"fraction of a point dropped", kQuarter, kPercent, "1", true, kPrice, "0.7",
         false, kPoints, "0", 1, "100", 0.8, "0.80"},
       {"from a pending price above", kQuarter, kPercent, "1", true, kPrice, "1.5",
