@@ -76,10 +76,9 @@ class InputModes {
   void listen(std::string_view name, std::function<void(Control&, Property)> listener);
   void guarded(std::string_view origin, const std::function<void()>& rule);
   void checkRule(std::string_view box);
-  void stopLossRuleDefault();
-  void takeProfitRuleDefault();
-  void stopLossRuleBothSides();
-  void takeProfitRuleBothSides();
+  // The unit rule of the stop loss (true) or the take profit (false) on one page.
+  void unitRuleDefault(bool stopLoss);
+  void unitRuleBothSides(bool stopLoss);
   void lotModeRuleDefault();
   void lotModeRuleBothSides(bool sell);
   // Lot mode k on one page: the risk input's range, decimals, step and converted value.
