@@ -165,14 +165,17 @@ void frmMainForm::calculateSideLot(const OrderInputs& in, double bid, double ask
       in.lot->setValue(in.lot->maximum());
       return;
     }
-    const double slPrice = r.sl.toDouble();
+    // Exact decimals: in doubles 1.1002 - 1.1 is 19.99999 points, which truncates to 19.
+    const Decimal slPrice = r.sl;
+    const Decimal tick = Decimal::fromDouble(point);
     if (point == 0) {
       points = 0;
-    } else if (r.pendingOn) {
-      points = std::trunc(std::abs(r.pending.toDouble() - slPrice) / point);
     } else {
-      points = slPrice < ask ? std::trunc((ask - slPrice) / point)
-                             : std::trunc((slPrice - bid) / point);
+      Decimal distance = r.pendingOn ? r.pending - slPrice
+                         : slPrice < Decimal::fromDouble(ask) ? Decimal::fromDouble(ask) - slPrice
+                                                              : slPrice - Decimal::fromDouble(bid);
+      if (distance < Decimal(0)) distance = -distance;
+      points = (distance / tick).truncated().toDouble();
     }
   } else {
     points = r.sl.rounded(0, Rounding::HalfEven).toDouble();

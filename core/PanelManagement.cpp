@@ -47,4 +47,9 @@ std::string frmMainForm::getCurrentSettingsName() const {
   return currentSettingsName_;
 }
 
+void frmMainForm::setCurrentSettingsName(std::string name) {
+  std::lock_guard guard(settingsNameMutex_);
+  currentSettingsName_ = std::move(name);
+}
+
 }  // namespace ztm

@@ -62,7 +62,7 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
     connectHelpMenu();
     step = 2;
     settingsManager_ = SettingsManager::forUser(platform_);
-    settingsManager_->Reload();
+    chooseSettingsAtOpening();
   } catch (...) {
     showFailure("frmMainForm: " + std::to_string(step) + ": " +
                 describeFailure(std::current_exception(), "frmMainForm"));

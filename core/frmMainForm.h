@@ -124,6 +124,16 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   std::string getPartialCloseTicketsList() const;
   void removeTicketFromPartialCloseList(int ticket);
   std::string getCurrentSettingsName() const;
+  // Written by the presets window only; the opening leaves it "".
+  void setCurrentSettingsName(std::string name);
+
+  // Applies settings set `index` of the store (the first set when `index` is past the end) to
+  // the inputs, rows, menus and live records, as the user's own changes would, and flags it
+  // the store's current set. A failure ends the run where it happened and is shown with the
+  // progress reached. UI thread, or the constructing thread before that exists.
+  void LoadSettings(std::size_t index);
+  // Null when the store could not be opened.
+  const std::shared_ptr<SettingsManager>& settingsManager() const { return settingsManager_; }
 
   // Replaced whole by the window thread, read whole by the host.
   LiveRecord<SLTPManagement> sltpManagement;
@@ -145,6 +155,8 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // Shows the host's report on a thread of its own, if the user wants that kind of report.
   void showInfo(const std::string& text, const std::string& title, bool error);
   bool getInfoRealization() const { return infoRealization_.load(); }
+  bool oneClickTrading() const { return oneClickTrading_.load(); }
+  bool infoError() const { return infoError_.load(); }
   void setNotificationSwitches(bool oneClickTrading, bool infoRealization, bool infoError);
 
   // --- the panel's UI thread ---
@@ -199,6 +211,7 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   ui::Form& form() { return *form_; }
   const ui::Form& form() const { return *form_; }
   const PanelArguments& arguments() const { return arguments_; }
+  const Platform& platform() const { return platform_; }
   std::string windowTitle() const;
   int testerTickCounter() const { return testerTickCounter_.load(); }
   bool convertCFD() const { return convertCFD_.load(); }
@@ -212,6 +225,7 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   const NumberFormat& userNumbers() const { return userNumbers_; }
   // The rows and the layout pass; the unit, lot-mode and check-box rules.
   ui::PanelRows& rows() { return *rows_; }
+  const ui::PanelRows& rows() const { return *rows_; }
   ui::InputModes& inputModes() { return *inputModes_; }
   const ui::InputModes& inputModes() const { return *inputModes_; }
 
@@ -232,6 +246,9 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void runShortcuts(const ui::KeyInput& key);
   // The chart window the host passed to initialize.
   WindowHandle chartHandle() const;
+  // Opening: the set the host named, else the set flagged current; the factory set in an
+  // empty store.
+  void chooseSettingsAtOpening();
 
   // Order parameters. The callers hold the form's lock so the tab and the values agree.
   PanelSide sideForBuySell(int buySell) const;

@@ -1,5 +1,10 @@
 #include "settings/SettingsDefaults.h"
 
+#include "settings/StoreFiles.h"
+
+#include <filesystem>
+#include <stdexcept>
+
 namespace ztm {
 
 SettingsValue buildDefaultSettingsSet(const LocalDateTime& now, const std::string& screenshotFolder) {
@@ -39,6 +44,17 @@ SettingsValue buildDefaultSettingsSet(const LocalDateTime& now, const std::strin
 
   return SettingsList{kDefaultSettingsName, general, tab1, columns, true, management,
                       partialClose, shortcuts, time, tab2, info};
+}
+
+std::string defaultScreenshotFolder(UserFolders& folders) {
+  const auto documents = folders.documentsFolder();
+  if (documents.empty()) throw std::runtime_error("The documents folder is unknown.");
+  const auto folder = documents / "ZelvanTradeManager";
+  std::filesystem::create_directories(folder);
+  if (!std::filesystem::is_directory(folder)) {
+    throw std::runtime_error(storefiles::displayPath(folder) + " is not a folder.");
+  }
+  return storefiles::displayPath(folder);
 }
 
 }  // namespace ztm

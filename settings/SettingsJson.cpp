@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,40 +16,78 @@ constexpr int kFormatVersion = 1;
 
 [[noreturn]] void bad(const std::string& what) { throw SettingsFormatError(what); }
 
-Json leaf(std::string_view kind, Json value) {
-  Json node = Json::object();
-  node["k"] = kind;
-  node["v"] = std::move(value);
-  return node;
-}
-
-Json encodeDouble(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  return value;
-}
-
-Json toJson(const SettingsValue& value, int depth);
-
-Json listToJson(const SettingsList& entries, int depth) {
-  if (depth > kMaxSettingsDepth) bad("the settings are nested too deeply");
-  Json array = Json::array();
-  for (const SettingsValue& entry : entries) array.push_back(toJson(entry, depth + 1));
-  return array;
-}
-
-Json toJson(const SettingsValue& value, int depth) {
-  if (depth > kMaxSettingsDepth) bad("the settings are nested too deeply");
-  switch (value.kind()) {
-    case SettingsKind::Flag: return leaf("flag", value.toFlag());
-    case SettingsKind::Int32: return leaf("int32", value.toInt32());
-    case SettingsKind::Double: return leaf("double", encodeDouble(value.toDouble()));
-    case SettingsKind::Decimal: return leaf("decimal", value.toDecimal().toString());
-    case SettingsKind::Text: return leaf("text", value.toText());
-    case SettingsKind::DateTime: return leaf("datetime", formatDateTime(value.toDateTime()));
-    case SettingsKind::List: return listToJson(value.list(), depth);
+// Written straight into the text rather than through a JSON tree: a save writes the whole
+// store, and building the tree cost most of its time. The text is what the tree would dump.
+void appendQuoted(std::string& out, std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+  });
+  if (plain) {
+    out += '"';
+    out += text;
+    out += '"';
+    return;
   }
-  bad("unknown kind");
+  // A text that is not UTF-8 is written with replacement characters rather than failing a save.
+  out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void appendLeaf(std::string& out, std::string_view kind) {
+  out += R"({"k":")";
+  out += kind;
+  out += R"(","v":)";
+}
+
+void appendDouble(std::string& out, double value) {
+  if (std::isnan(value)) return appendQuoted(out, "NaN");
+  if (std::isinf(value)) return appendQuoted(out, value > 0 ? "Infinity" : "-Infinity");
+  out += Json(value).dump();
+}
+
+void appendValue(std::string& out, const SettingsValue& value, int depth);
+
+void appendList(std::string& out, const SettingsList& entries, int depth) {
+  if (depth > kMaxSettingsDepth) bad("the settings are nested too deeply");
+  out += '[';
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i) out += ',';
+    appendValue(out, entries[i], depth + 1);
+  }
+  out += ']';
+}
+
+void appendValue(std::string& out, const SettingsValue& value, int depth) {
+  if (depth > kMaxSettingsDepth) bad("the settings are nested too deeply");
+  if (value.kind() == SettingsKind::List) return appendList(out, value.list(), depth);
+  switch (value.kind()) {
+    case SettingsKind::Flag:
+      appendLeaf(out, "flag");
+      out += value.toFlag() ? "true" : "false";
+      break;
+    case SettingsKind::Int32:
+      appendLeaf(out, "int32");
+      out += std::to_string(value.toInt32());
+      break;
+    case SettingsKind::Double:
+      appendLeaf(out, "double");
+      appendDouble(out, value.toDouble());
+      break;
+    case SettingsKind::Decimal:
+      appendLeaf(out, "decimal");
+      appendQuoted(out, value.toDecimal().toString());
+      break;
+    case SettingsKind::Text:
+      appendLeaf(out, "text");
+      appendQuoted(out, value.toText());
+      break;
+    case SettingsKind::DateTime:
+      appendLeaf(out, "datetime");
+      appendQuoted(out, formatDateTime(value.toDateTime()));
+      break;
+    default:
+      bad("unknown kind");
+  }
+  out += '}';
 }
 
 SettingsValue decodeInt32(const Json& v) {
@@ -139,7 +178,9 @@ void checkShape(const SettingsDocument& document) {
 }  // namespace
 
 std::string toJsonText(const SettingsValue& value) {
-  return toJson(value, 0).dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string out;
+  appendValue(out, value, 0);
+  return out;
 }
 
 SettingsValue fromJsonText(std::string_view text) {
@@ -154,12 +195,12 @@ SettingsValue fromJsonText(std::string_view text) {
 
 std::string encodeDocument(const SettingsDocument& document) {
   checkShape(document);
-  Json root = Json::object();
-  root["version"] = kFormatVersion;
-  root["AllSettingsList"] = listToJson(document.AllSettingsList, 0);
-  root["TicketPartialCloseList"] = listToJson(document.TicketPartialCloseList, 0);
-  // A text that is not UTF-8 is written with replacement characters rather than failing a save.
-  return root.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+  std::string out = R"({"AllSettingsList":)";
+  appendList(out, document.AllSettingsList, 0);
+  out += R"(,"TicketPartialCloseList":)";
+  appendList(out, document.TicketPartialCloseList, 0);
+  out += R"(,"version":)" + std::to_string(kFormatVersion) + "}\n";
+  return out;
 }
 
 SettingsDocument decodeDocument(std::string_view bytes) {

@@ -134,13 +134,13 @@ std::filesystem::path SettingsManager::temporaryFile() const {
   return path;
 }
 
-std::optional<SettingsDocument> SettingsManager::readFileLocked(bool& keptAside) {
-  keptAside = false;
-  const auto bytes = storefiles::readWholeFile(file_);
-  if (!bytes) return std::nullopt;
+SettingsManager::FileState SettingsManager::readFileLocked() {
+  auto bytes = storefiles::readWholeFile(file_);
+  if (!bytes) return {};
+  if (!baseBytes_.empty() && *bytes == baseBytes_) return {std::nullopt, true, std::move(*bytes)};
   std::string problem;
   try {
-    return decodeDocument(*bytes);
+    return {decodeDocument(*bytes), false, std::move(*bytes)};
   } catch (const SettingsFormatError& e) {
     problem = e.what();
   }
@@ -155,8 +155,7 @@ std::optional<SettingsDocument> SettingsManager::readFileLocked(bool& keptAside)
       notices_.push_back("The settings file " + quoted(file_) +
                          " could not be read (" + problem + "). It has been kept as " +
                          quoted(aside) + ", and the panel starts with empty settings.");
-      keptAside = true;
-      return std::nullopt;
+      return {};
     }
     throw std::runtime_error("no free name to keep it aside");
   } catch (const std::exception& e) {
@@ -170,13 +169,13 @@ void SettingsManager::reloadLocked() {
   std::filesystem::create_directories(file_.parent_path(), ignored);
   try {
     storefiles::FileLock lock(lockFile());
-    bool keptAside = false;
-    auto theirs = readFileLocked(keptAside);
+    FileState theirs = readFileLocked();
     // The lists are shared by every panel of the process: changes whose save failed stay
     // until a save succeeds, rather than vanish because another panel opened.
-    if (theirs) {
-      lists_ = mergeSettings(base_, lists_, *theirs);
-      base_ = std::move(*theirs);
+    if (theirs.document) {
+      lists_ = mergeSettings(base_, lists_, *theirs.document);
+      base_ = std::move(*theirs.document);
+      baseBytes_ = std::move(theirs.bytes);
     }
   } catch (const std::exception& e) {
     notices_.push_back("The settings file " + quoted(file_) + " could not be read: " + e.what() +
@@ -187,12 +186,13 @@ void SettingsManager::reloadLocked() {
 SettingsManager::SaveOutcome SettingsManager::saveLocked() {
   try {
     storefiles::FileLock lock(lockFile());
-    bool keptAside = false;
-    const auto theirs = readFileLocked(keptAside);
+    const FileState theirs = readFileLocked();
     // A missing or unreadable file tells nothing about deletions elsewhere: merge as if
-    // nobody else had written.
-    SettingsDocument merged = mergeSettings(base_, lists_, theirs ? *theirs : base_);
-    const std::string bytes = encodeDocument(merged);
+    // nobody else had written. An unchanged file leaves nothing to merge.
+    SettingsDocument merged =
+        theirs.unchanged ? lists_
+                         : mergeSettings(base_, lists_, theirs.document ? *theirs.document : base_);
+    std::string bytes = encodeDocument(merged);
     const auto temporary = temporaryFile();
     storefiles::writeFileDurably(temporary, bytes);
     try {
@@ -204,6 +204,7 @@ SettingsManager::SaveOutcome SettingsManager::saveLocked() {
     }
     lists_ = std::move(merged);
     base_ = lists_;
+    baseBytes_ = std::move(bytes);
     return {true, {}};
   } catch (const std::exception& e) {
     return {false, e.what()};
@@ -213,14 +214,7 @@ SettingsManager::SaveOutcome SettingsManager::saveLocked() {
 bool SettingsManager::setDefaultSettingsLocked() {
   std::string screenshotFolder;
   try {
-    const auto documents = platform_.folders.documentsFolder();
-    if (documents.empty()) throw std::runtime_error("The documents folder is unknown.");
-    const auto folder = documents / "ZelvanTradeManager";
-    std::filesystem::create_directories(folder);
-    if (!std::filesystem::is_directory(folder)) {
-      throw std::runtime_error(displayPath(folder) + " is not a folder.");
-    }
-    screenshotFolder = displayPath(folder);
+    screenshotFolder = defaultScreenshotFolder(platform_.folders);
   } catch (const std::exception& e) {
     notices_.push_back(e.what());
   }

@@ -85,9 +85,17 @@ class SettingsManager {
   void reloadLocked();
   SaveOutcome saveLocked();
   bool setDefaultSettingsLocked();
-  // The file's settings, or empty after keeping an unreadable file aside (with a notice).
+  struct FileState {
+    // The file's settings; empty when there is no file, or after keeping an unreadable file
+    // aside (with a notice).
+    std::optional<SettingsDocument> document;
+    // The file holds exactly what this store last read or wrote: base_ is its content, and
+    // nothing was decoded.
+    bool unchanged = false;
+    std::string bytes;
+  };
   // Throws std::system_error when the file exists but cannot be read at all.
-  std::optional<SettingsDocument> readFileLocked(bool& keptAside);
+  FileState readFileLocked();
   std::filesystem::path lockFile() const;
   std::filesystem::path temporaryFile() const;
 
@@ -99,6 +107,8 @@ class SettingsManager {
   SettingsDocument lists_;
   // What this store last read from or wrote to the file: the common ancestor of a merge.
   SettingsDocument base_;
+  // The file's bytes that base_ came from; comparing them spares decoding an unchanged file.
+  std::string baseBytes_;
   std::vector<std::string> notices_;
 };
 

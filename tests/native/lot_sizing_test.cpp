@@ -172,7 +172,7 @@ TEST_F(LotSizing, LotModeAndRiskChooseTheSideByOrderType) {
   ASSERT_EQ(openWith({}), 1);
   PanelInputs in(panel()->form());
   const char16_t* s = symbol().c_str();
-  EXPECT_EQ(getLotMode(s, 1, 0), -1) << "nothing chosen yet";
+  EXPECT_EQ(getLotMode(s, 1, 0), 0) << "the factory set's constant lot";
   in.select("cmbLotMode", kCash).set("nudRisk", "7.5");
   in.select("cmbLotModeSell", kPercent).set("nudRiskSell", "1.5");
   in.select("cmbLotModeBuy", kConstant).set("nudRiskBuy", "2.5");
@@ -253,6 +253,8 @@ TEST_F(LotSizing, ShownLotFromTheRisk) {
         false, kPoints, "0", 1, "100", 2.0 / 3, "0.67"},
       {"price at the ask", kQuarter, kPercent, "1", true, kPrice, "2.0",
         false, kPoints, "0", 1, "100", 2, "2.00"},
+      {"a price stop exactly 20 points under the ask", kHalfPoint, kPercent, "1", true, kPrice,
+        "1.1", false, kPoints, "0", 1, "100", 0.2, "0.20"},
       {"fraction of a point dropped", kQuarter, kPercent, "1", true, kPrice, "0.7",
         false, kPoints, "0", 1, "100", 0.8, "0.80"},
       {"from a pending price above", kQuarter, kPercent, "1", true, kPrice, "1.5",
@@ -281,8 +283,9 @@ TEST_F(LotSizing, ShownLotFromTheRisk) {
         false, kPoints, "0", 1, "100", 0.01, "0.01"},
       {"above the maximum", kHalfPoint, kPercent, "100", true, kPoints, "1",
         false, kPoints, "0", 1, "5", 5, "5.00"},
+      // A smallest lot of 0.1 shows lots with one decimal.
       {"below the smallest lot", bigMinLot, kPercent, "0.1", true, kPoints, "100",
-        false, kPoints, "0", 1, "100", 0.1, "0.10"},
+        false, kPoints, "0", 1, "100", 0.1, "0.1"},
       {"conversion factor", kHalfPoint, kPercent, "1", true, kPoints, "8",
         false, kPoints, "0", 2, "100", 0.25, "0.25"},
       {"kept in full, shown rounded", large, kPercent, "1", true, kPoints, "3",
@@ -301,10 +304,11 @@ TEST_F(LotSizing, ShownLotFromTheRisk) {
     tick(c.market, c.factor, magic);
     PanelInputs in(p->form());
     setDefaultSide(in, c);
+    const Decimal hiddenLot = in.value("nudLotSell");
     recalculate(c.market, magic);
     EXPECT_EQ(in.value("nudLot"), Decimal::fromDouble(c.lot));
     EXPECT_EQ(in.number("nudLot").text(), c.text);
-    EXPECT_EQ(in.value("nudLotSell"), 0) << "the hidden page is not touched";
+    EXPECT_EQ(in.value("nudLotSell"), hiddenLot) << "the hidden page is not touched";
     EXPECT_TRUE(messages().empty());
     close(magic);
   }

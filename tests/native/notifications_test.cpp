@@ -33,9 +33,10 @@ TEST_F(Notifications, ReportsAreShownOnlyWhenWantedAndNeverBlockTheHost) {
   ASSERT_EQ(open(), 1);
   const char16_t* s = symbol().c_str();
   auto p = panel();
-  EXPECT_TRUE(getInfoRealization(s, 1));
+  EXPECT_FALSE(getInfoRealization(s, 1)) << "the factory set reports no fills";
 
   p->setNotificationSwitches(true, true, false);
+  EXPECT_TRUE(getInfoRealization(s, 1));
   showInfo(s, 1, u"failed", u"Error", 1);
   p->setNotificationSwitches(true, false, true);
   EXPECT_FALSE(getInfoRealization(s, 1));

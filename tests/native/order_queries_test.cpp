@@ -125,7 +125,7 @@ TEST_F(OrderQueries, PriceTypeWithNoUnitSelectedIsAFailureOfTheExport) {
   ASSERT_EQ(open(), 1);
   PanelInputs in(panel()->form());
   const char16_t* s = symbol().c_str();
-  in.select("cmbPending", 0).select("cmbTP", 1);  // cmbSL has nothing selected
+  in.select("cmbPending", 0).select("cmbTP", 1).select("cmbSL", -1);
   EXPECT_EQ(checkPriceType(s, 1, 1), -1);
   auto boxes = env().dialogs.take();
   ASSERT_EQ(boxes.size(), 1u);
@@ -146,7 +146,10 @@ TEST_F(OrderQueries, StopLossAndTakeProfitModesAreTheVisibleListsIndex) {
   ASSERT_EQ(open(), 1);
   PanelInputs in(panel()->form());
   const char16_t* s = symbol().c_str();
-  EXPECT_EQ(getSLMode(s, 1), -1) << "nothing chosen yet";
+  EXPECT_EQ(getSLMode(s, 1), 0) << "the factory set's points";
+  EXPECT_EQ(getTPMode(s, 1), 0);
+  in.select("cmbSL", -1).select("cmbTP", -1);
+  EXPECT_EQ(getSLMode(s, 1), -1) << "nothing chosen";
   EXPECT_EQ(getTPMode(s, 1), -1);
   in.select("cmbSL", 2).select("cmbTP", 0).select("cmbSLTab2", 1).select("cmbTPTab2", 2);
   EXPECT_EQ(getSLMode(s, 1), 2);

@@ -66,6 +66,34 @@ std::string OrderRow::toString() const {
 
 OrderTableModel::OrderTableModel(std::string title) : window_("frmOrderForm") {
   window_.setText(std::move(title));
+  columnFlags_.fill(true);
+}
+
+void OrderTableModel::LoadColumnFlags(const ColumnFlags& flags) {
+  columnFlags_ = flags;
+  repaint();
+}
+
+bool OrderTableModel::columnVisible(OrderColumn column) const {
+  const auto shown = [this](ColumnGroup group) { return columnFlags_[static_cast<int>(group)]; };
+  switch (column) {
+    case OrderColumn::Ticket: return shown(ColumnGroup::Ticket);
+    case OrderColumn::Type: return shown(ColumnGroup::Type);
+    case OrderColumn::Rev: return shown(ColumnGroup::Reverse);
+    case OrderColumn::Lot: return shown(ColumnGroup::Lot);
+    case OrderColumn::Price: return shown(ColumnGroup::Price);
+    case OrderColumn::Edit:
+      return shown(ColumnGroup::StopLossTakeProfit) || shown(ColumnGroup::OpenPrice);
+    case OrderColumn::OpenPrice: return shown(ColumnGroup::OpenPrice);
+    case OrderColumn::StopLoss:
+    case OrderColumn::TakeProfit: return shown(ColumnGroup::StopLossTakeProfit);
+    case OrderColumn::BreakEven:
+    case OrderColumn::BreakEvenButton: return shown(ColumnGroup::BreakEven);
+    case OrderColumn::PartialClosePercent:
+    case OrderColumn::PartialClose: return shown(ColumnGroup::PartialClose);
+    case OrderColumn::Close: return shown(ColumnGroup::Close);
+  }
+  return false;
 }
 
 OrderRow* OrderTableModel::findRow(int ticket) {

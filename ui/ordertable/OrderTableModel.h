@@ -7,6 +7,7 @@
 #include "core/Order.h"
 #include "ui/controls/Form.h"
 
+#include <array>
 #include <functional>
 #include <list>
 #include <memory>
@@ -26,6 +27,13 @@ enum class OrderColumn {
 inline constexpr int kOrderColumnCount = 14;
 // "columnTicket", "columnType", ...
 const char* columnName(OrderColumn column);
+
+// The column groups a settings set shows or hides, in the order the set stores their flags.
+enum class ColumnGroup {
+  Ticket, Type, Lot, StopLossTakeProfit, BreakEven, PartialClose, Close, Reverse, Price, OpenPrice
+};
+inline constexpr int kColumnGroupCount = 10;
+using ColumnFlags = std::array<bool, kColumnGroupCount>;
 
 class OrderTableModel;
 
@@ -139,6 +147,12 @@ class OrderTableModel {
   int subscribe(Listener listener);
   void unsubscribe(int id);
 
+  // The shown flag of every column group; all shown until a set says otherwise.
+  const ColumnFlags& columnFlags() const { return columnFlags_; }
+  void LoadColumnFlags(const ColumnFlags& flags);
+  // Edit has no flag of its own: it serves the SL/TP and Open Price columns.
+  bool columnVisible(OrderColumn column) const;
+
   // One row per line.
   std::string toString() const;
 
@@ -147,6 +161,7 @@ class OrderTableModel {
   void notify(const OrderTableChange& change);
 
   Form window_;
+  ColumnFlags columnFlags_;
   std::list<OrderRow> rows_;
   std::unordered_map<int, std::list<OrderRow>::iterator> byTicket_;
   using Listeners = std::vector<std::pair<int, Listener>>;

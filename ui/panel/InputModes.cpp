@@ -150,10 +150,10 @@ InputModes::InputModes(Form& form, PanelRows& rows, Hooks hooks)
   };
   onSelection("cmbPending", [this] { pendingUnitRule(false); });
   onSelection("cmbPendingTab2", [this] { pendingUnitRule(true); });
-  onSelection("cmbSL", [this] { stopLossRuleDefault(); });
-  onSelection("cmbTP", [this] { takeProfitRuleDefault(); });
-  onSelection("cmbSLTab2", [this] { stopLossRuleBothSides(); });
-  onSelection("cmbTPTab2", [this] { takeProfitRuleBothSides(); });
+  onSelection("cmbSL", [this] { unitRuleDefault(true); });
+  onSelection("cmbTP", [this] { unitRuleDefault(false); });
+  onSelection("cmbSLTab2", [this] { unitRuleBothSides(true); });
+  onSelection("cmbTPTab2", [this] { unitRuleBothSides(false); });
   onSelection("cmbLotMode", [this] { lotModeRuleDefault(); });
   onSelection("cmbLotModeSell", [this] { lotModeRuleBothSides(true); });
   onSelection("cmbLotModeBuy", [this] { lotModeRuleBothSides(false); });
@@ -213,46 +213,24 @@ void InputModes::pendingUnitRule(bool bothSides) {
   }
 }
 
-void InputModes::stopLossRuleDefault() {
-  ComboBox& units = list("cmbSL");
+// The stop loss and the take profit follow one rule; they differ in which side of the market a
+// price lies on for a buy, and in which quote a price starts from.
+void InputModes::unitRuleDefault(bool stopLoss) {
+  ComboBox& units = list(stopLoss ? "cmbSL" : "cmbTP");
   const std::string unit = units.selectedItem();
-  const int p = index_.mainTabSLMode;
-  StoreOnExit store(index_.mainTabSLMode, units.selectedIndex());
-  NumberBox& box = number("nudSL");
+  int& previous = stopLoss ? index_.mainTabSLMode : index_.mainTabTPMode;
+  const int p = previous;
+  StoreOnExit store(previous, units.selectedIndex());
+  NumberBox& box = number(stopLoss ? "nudSL" : "nudTP");
   const Decimal v = box.value();
   const Decimal lot = number("nudLot").value();
   const Quote q(hooks_.figures());
-  // A price below the ask is a buy's stop, measured from the ask; any other from the bid.
+  // A stop below the ask, or a target above it, is a buy's, measured from the ask; any other
+  // from the bid.
   auto distance = [&] {
-    return q.ask && v < *q.ask ? between(v, q.ask, q.point) : between(q.bid, v, q.point);
-  };
-
-  if (unit == kPoints) {
-    showPoints(box);
-    if (p == kFromPrice) setIf(box, distance());
-    if (p == kFromCash) setIf(box, pointsOfCash(v, q, lot));
-    allowRiskModes(false);
-  } else if (unit == kPrice) {
-    showPrice(box, q);
-    setIf(box, q.bid);
-    allowRiskModes(false);
-  } else if (unit == kCash && p != kFromCash) {
-    setIf(box, cash(p == kFromPrice ? distance() : Maybe(v), q, lot));
-    forbidRiskModes(false);
-  }
-}
-
-void InputModes::takeProfitRuleDefault() {
-  ComboBox& units = list("cmbTP");
-  const std::string unit = units.selectedItem();
-  const int p = index_.mainTabTPMode;
-  StoreOnExit store(index_.mainTabTPMode, units.selectedIndex());
-  NumberBox& box = number("nudTP");
-  const Decimal v = box.value();
-  const Decimal lot = number("nudLot").value();
-  const Quote q(hooks_.figures());
-  // A price above the ask is a buy's target, measured from the ask; any other from the bid.
-  auto distance = [&] {
+    if (stopLoss) {
+      return q.ask && v < *q.ask ? between(v, q.ask, q.point) : between(q.bid, v, q.point);
+    }
     return q.ask && v > *q.ask ? between(q.ask, v, q.point) : between(v, q.bid, q.point);
   };
 
@@ -271,20 +249,26 @@ void InputModes::takeProfitRuleDefault() {
   }
 }
 
-void InputModes::stopLossRuleBothSides() {
-  ComboBox& units = list("cmbSLTab2");
+void InputModes::unitRuleBothSides(bool stopLoss) {
+  ComboBox& units = list(stopLoss ? "cmbSLTab2" : "cmbTPTab2");
   const std::string unit = units.selectedItem();
-  const int p = index_.tab2SLMode;
-  StoreOnExit store(index_.tab2SLMode, units.selectedIndex());
-  NumberBox& sell = number("nudSLSell");
-  NumberBox& buy = number("nudSLBuy");
+  int& previous = stopLoss ? index_.tab2SLMode : index_.tab2TPMode;
+  const int p = previous;
+  StoreOnExit store(previous, units.selectedIndex());
+  NumberBox& sell = number(stopLoss ? "nudSLSell" : "nudTPSell");
+  NumberBox& buy = number(stopLoss ? "nudSLBuy" : "nudTPBuy");
   const Decimal vS = sell.value();
   const Decimal vB = buy.value();
   const Decimal lotS = number("nudLotSell").value();
   const Decimal lotB = number("nudLotBuy").value();
   const Quote q(hooks_.figures());
-  auto distanceS = [&] { return absolute(between(vS, q.ask, q.point)); };
-  auto distanceB = [&] { return absolute(between(q.bid, vB, q.point)); };
+  // A sell's stop lies above the ask and its target below; a buy's the other way round.
+  auto distanceS = [&] {
+    return absolute(stopLoss ? between(vS, q.ask, q.point) : between(q.ask, vS, q.point));
+  };
+  auto distanceB = [&] {
+    return absolute(stopLoss ? between(q.bid, vB, q.point) : between(vB, q.bid, q.point));
+  };
 
   if (unit == kPoints) {
     showPoints(sell);
@@ -300,51 +284,21 @@ void InputModes::stopLossRuleBothSides() {
   } else if (unit == kPrice) {
     showPrice(sell, q);
     showPrice(buy, q);
-    setIf(sell, q.ask);
+    setIf(sell, stopLoss ? q.ask : q.bid);
     setIf(buy, q.bid);
     allowRiskModes(true);
   } else if (unit == kCash && p != kFromCash) {
-    setIf(sell, cash(p == kFromPrice ? distanceS() : Maybe(vS), q, lotS));
-    setIf(buy, cash(p == kFromPrice ? distanceB() : Maybe(vB), q, lotB));
-    forbidRiskModes(true);
-  }
-}
-
-void InputModes::takeProfitRuleBothSides() {
-  ComboBox& units = list("cmbTPTab2");
-  const std::string unit = units.selectedItem();
-  const int p = index_.tab2TPMode;
-  StoreOnExit store(index_.tab2TPMode, units.selectedIndex());
-  NumberBox& sell = number("nudTPSell");
-  NumberBox& buy = number("nudTPBuy");
-  const Decimal vS = sell.value();
-  const Decimal vB = buy.value();
-  const Decimal lotS = number("nudLotSell").value();
-  const Decimal lotB = number("nudLotBuy").value();
-  const Quote q(hooks_.figures());
-  auto distanceS = [&] { return absolute(between(q.ask, vS, q.point)); };
-  auto distanceB = [&] { return absolute(between(vB, q.bid, q.point)); };
-
-  if (unit == kPoints) {
-    showPoints(sell);
-    showPoints(buy);
-    if (p == kFromPrice) {
-      setIf(sell, distanceS());
-      setIf(buy, distanceB());
-    } else if (p == kFromCash) {
-      setIf(sell, pointsOfCash(vS, q, lotS));
-      setIf(buy, pointsOfCash(vB, q, lotB));
+    const auto cashOf = [&](NumberBox& box, auto distance, const Decimal& v, const Decimal& lot) {
+      setIf(box, cash(p == kFromPrice ? distance() : Maybe(v), q, lot));
+    };
+    // The stop's sell side goes first, the target's buy side: listeners see them in this order.
+    if (stopLoss) {
+      cashOf(sell, distanceS, vS, lotS);
+      cashOf(buy, distanceB, vB, lotB);
+    } else {
+      cashOf(buy, distanceB, vB, lotB);
+      cashOf(sell, distanceS, vS, lotS);
     }
-    allowRiskModes(true);
-  } else if (unit == kPrice) {
-    showPrice(sell, q);
-    showPrice(buy, q);
-    setIf(sell, q.bid);
-    setIf(buy, q.bid);
-    allowRiskModes(true);
-  } else if (unit == kCash && p != kFromCash) {
-    setIf(buy, cash(p == kFromPrice ? distanceB() : Maybe(vB), q, lotB));
-    setIf(sell, cash(p == kFromPrice ? distanceS() : Maybe(vS), q, lotS));
     forbidRiskModes(true);
   }
 }
@@ -423,14 +377,29 @@ void InputModes::lotModeRuleBothSides(bool sell) {
   rows_.setControlEnabled(lot, k == 0);
 }
 
+namespace {
+
+std::vector<std::string_view> lotModeLists(bool bothSides) {
+  return bothSides ? std::vector<std::string_view>{"cmbLotModeSell", "cmbLotModeBuy"}
+                   : std::vector<std::string_view>{"cmbLotMode"};
+}
+
+std::vector<std::string_view> unitLists(bool bothSides) {
+  return bothSides ? std::vector<std::string_view>{"cmbSLTab2", "cmbTPTab2"}
+                   : std::vector<std::string_view>{"cmbSL", "cmbTP"};
+}
+
+}  // namespace
+
 void InputModes::allowRiskModes(bool bothSides) {
-  const char* sl = bothSides ? "cmbSLTab2" : "cmbSL";
-  const char* tp = bothSides ? "cmbTPTab2" : "cmbTP";
-  if (list(sl).selectedItem() == kCash || list(tp).selectedItem() == kCash) return;
-  const std::vector<std::string_view> lists =
-      bothSides ? std::vector<std::string_view>{"cmbLotModeSell", "cmbLotModeBuy"}
-                : std::vector<std::string_view>{"cmbLotMode"};
-  for (std::string_view name : lists) {
+  for (std::string_view name : unitLists(bothSides)) {
+    if (list(name).selectedItem() == kCash) return;
+  }
+  offerRiskModes(bothSides);
+}
+
+void InputModes::offerRiskModes(bool bothSides) {
+  for (std::string_view name : lotModeLists(bothSides)) {
     ComboBox& modes = list(name);
     // Together and in order, so "Cash" comes back at index 2.
     if (modes.indexOf(kPercent) < 0) modes.removeItem(kCash);
@@ -438,11 +407,23 @@ void InputModes::allowRiskModes(bool bothSides) {
   }
 }
 
+void InputModes::liftModeRestrictions(bool bothSides) {
+  offerRiskModes(bothSides);
+  for (std::string_view name : unitLists(bothSides)) appendMissing(list(name), {kCash});
+}
+
+void InputModes::imposeModeRestrictions(bool bothSides) {
+  for (std::string_view modes : lotModeLists(bothSides)) {
+    if (!isRiskMode(list(modes).selectedIndex())) continue;
+    for (std::string_view units : unitLists(bothSides)) list(units).removeItem(kCash);
+  }
+  for (std::string_view units : unitLists(bothSides)) {
+    if (list(units).selectedItem() == kCash) forbidRiskModes(bothSides);
+  }
+}
+
 void InputModes::forbidRiskModes(bool bothSides) {
-  const std::vector<std::string_view> lists =
-      bothSides ? std::vector<std::string_view>{"cmbLotModeSell", "cmbLotModeBuy"}
-                : std::vector<std::string_view>{"cmbLotMode"};
-  for (std::string_view name : lists) {
+  for (std::string_view name : lotModeLists(bothSides)) {
     list(name).removeItem(kPercent);
     list(name).removeItem(kCash);
   }

@@ -65,20 +65,28 @@ class InputModes {
   // after setting the list, even when the selection did not change.
   void pendingUnitRule(bool bothSides);
 
+  // Settings loading: every unit and lot mode offered again on the page, so that a set's
+  // selections apply whatever the panel's present modes forbid. The rules then narrow the
+  // lists as the set's selections arrive; imposeModeRestrictions narrows what a selection that
+  // did not change left open.
+  void liftModeRestrictions(bool bothSides);
+  void imposeModeRestrictions(bool bothSides);
+
  private:
   void listen(std::string_view name, std::function<void(Control&, Property)> listener);
   void guarded(std::string_view origin, const std::function<void()>& rule);
   void checkRule(std::string_view box);
-  void stopLossRuleDefault();
-  void takeProfitRuleDefault();
-  void stopLossRuleBothSides();
-  void takeProfitRuleBothSides();
+  // The unit rule of the stop loss (true) or the take profit (false) on one page.
+  void unitRuleDefault(bool stopLoss);
+  void unitRuleBothSides(bool stopLoss);
   void lotModeRuleDefault();
   void lotModeRuleBothSides(bool sell);
   // Lot mode k on one page: the risk input's range, decimals, step and converted value.
   void applyLotMode(NumberBox& risk, int k, int p, const MarketFigures& figures);
   // Risk modes stay off while the page's stop loss or take profit is in "Cash".
   void allowRiskModes(bool bothSides);
+  // "Percent" and "Cash" back in the page's lot-mode lists, whatever the units say.
+  void offerRiskModes(bool bothSides);
   void forbidRiskModes(bool bothSides);
 
   NumberBox& number(std::string_view name) const;

@@ -1,0 +1,194 @@
+#include "settings/Presets.h"
+
+#include "core/Failure.h"
+#include "core/frmMainForm.h"
+#include "settings/SettingsDefaults.h"
+#include "settings/SettingsFromPanel.h"
+#include "settings/SettingsLayout.h"
+
+#include <optional>
+#include <stdexcept>
+
+namespace ztm {
+
+namespace {
+
+constexpr int kSettingsSlot = 7;
+
+std::string nameOf(const SettingsValue& set) {
+  try {
+    return SettingsSetReader(set).name();
+  } catch (const SettingsReadError&) {
+    return "";  // a broken set still gets its line, so the entries keep their positions
+  }
+}
+
+std::optional<std::size_t> findByName(const SettingsList& sets, const std::string& name) {
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    if (nameOf(sets[i]) == name) return i;
+  }
+  return std::nullopt;
+}
+
+SettingsManager& storeOf(const frmMainForm& panel) {
+  if (!panel.settingsManager()) throw std::logic_error("the settings store could not be opened");
+  return *panel.settingsManager();
+}
+
+}  // namespace
+
+Presets::Presets(frmMainForm& panel) : panel_(panel), form_(std::make_unique<ui::Form>("Presets")) {
+  form_->setText("Presets");
+  form_->setBounds({0, 0, 261, 153});
+  form_->setTopMost(panel.form().topMost());
+  cmbLoadSettings_ = &form_->add<ui::ComboBox>("cmbLoadSettings", "Presets");
+  cmbLoadSettings_->setBounds({20, 26, 121, 21});
+  auto& load = form_->add<ui::Button>("btnLoad", "Presets");
+  load.setText("Load");
+  load.setBounds({164, 24, 75, 23});
+  auto& save = form_->add<ui::Button>("btnSaveSettings", "Presets");
+  save.setText("Save");
+  save.setBounds({164, 92, 75, 23});
+  tbSaveSettings_ = &form_->add<ui::TextBox>("tbSaveSettings", "Presets");
+  tbSaveSettings_->setBounds({20, 92, 121, 20});
+  auto& remove = form_->add<ui::Button>("btnDelete", "Presets");
+  remove.setText("Delete");
+  remove.setBounds({164, 54, 75, 23});
+  load.clicked.connect([this] { btnLoad_Click(); });
+  save.clicked.connect([this] { btnSaveSettings_Click(); });
+  remove.clicked.connect([this] { btnDelete_Click(); });
+  refreshCmbLoadSettingsDatasource();
+}
+
+void Presets::refreshCmbLoadSettingsDatasource() {
+  const SettingsList sets = storeOf(panel_).AllSettingsList();
+  std::vector<std::string> names;
+  int selected = sets.empty() ? -1 : 0;
+  for (std::size_t i = 0; i < sets.size(); ++i) names.push_back(nameOf(sets[i]));
+  if (!sets.empty()) selected = static_cast<int>(currentSettingsIndex(sets));
+  cmbLoadSettings_->setItems(std::move(names));
+  cmbLoadSettings_->setSelectedIndex(selected);
+}
+
+std::string Presets::currentName() const {
+  const SettingsList sets = storeOf(panel_).AllSettingsList();
+  return sets.empty() ? "" : nameOf(sets[currentSettingsIndex(sets)]);
+}
+
+bool Presets::ask(const std::string& text, const std::string& title) {
+  return panel_.platform().dialogs.show(
+             {text, title, MessageButtons::YesNo, MessageIcon::Question, owner_}) !=
+         MessageAnswer::No;
+}
+
+void Presets::btnLoad_Click() {
+  const int selected = cmbLoadSettings_->selectedIndex();
+  if (selected < 0) return;
+  panel_.LoadSettings(static_cast<std::size_t>(selected));
+  refreshCmbLoadSettingsDatasource();
+  panel_.setCurrentSettingsName(cmbLoadSettings_->selectedItem());
+  panel_.setButtonActionValue(kSettingsSlot, 1);
+  const FeedData snapshot = panel_.feed();
+  panel_.calculateLotFromRisk(snapshot.bid, snapshot.ask, snapshot.equity);
+}
+
+void Presets::btnSaveSettings_Click() {
+  int counter = 0;
+  try {
+    std::string name = tbSaveSettings_->text();
+    if (name.empty()) name = cmbLoadSettings_->selectedItem();
+    SettingsManager& store = storeOf(panel_);
+    // Asked before the store is locked: the host's bookkeeping must not wait for the user.
+    const bool exists = findByName(store.AllSettingsList(), name).has_value();
+    if (exists && !ask("Settings with the same name already exists. \nDo you want to overwrite them?",
+                       "Save settings")) {
+      return;
+    }
+    {
+      auto access = store.access();
+      // Built on a copy: a failure half way leaves the store, and the set being replaced, as
+      // they were.
+      SettingsList sets = access.AllSettingsList();
+      const SettingsValue noted =
+          sets.empty() ? SettingsValue(SettingsList(10, SettingsValue(true)))
+                       : SettingsSetReader(sets[currentSettingsIndex(sets)]).list(
+                             SettingsPosition::Columns);
+      if (exists) {
+        if (auto old = findByName(sets, name)) sets.erase(sets.begin() + *old);
+      }
+      SettingsList set{name};
+      counter = 1;
+      set.push_back(generalSettingsOf(panel_));
+      ++counter;
+      set.push_back(tab1SettingsOf(panel_));
+      ++counter;
+      set.push_back(columnSettingsOf(panel_, noted));
+      ++counter;
+      for (SettingsValue& other : sets) {
+        other.at(static_cast<std::size_t>(SettingsPosition::Current)) = nameOf(other) == name;
+      }
+      ++counter;
+      set.emplace_back(true);
+      set.push_back(panel_.sltpManagement.get()->toSettingsList());
+      ++counter;
+      set.push_back(partialClosesToSettingsList(*panel_.lPartialClose.get()));
+      ++counter;
+      set.push_back(shortcutSettingsOf(panel_.lShortcuts));
+      ++counter;
+      set.push_back(panel_.timeManagement.get()->toSettingsList());
+      ++counter;
+      set.push_back(tab2SettingsOf(panel_));
+      ++counter;
+      set.push_back(infoSettingsOf(panel_));
+      ++counter;
+      sets.push_back(std::move(set));
+      access.AllSettingsList() = std::move(sets);
+      access.Save();
+    }
+    refreshCmbLoadSettingsDatasource();
+    cmbLoadSettings_->setSelectedIndex(cmbLoadSettings_->indexOf(name));
+    panel_.setCurrentSettingsName(name);
+    panel_.setButtonActionValue(kSettingsSlot, 1);
+    ++counter;
+  } catch (...) {
+    panel_.platform().dialogs.show(
+        {"btnSaveSettings_Click" + std::to_string(counter) + ", " +
+             describeFailure(std::current_exception(), "btnSaveSettings_Click"),
+         "", MessageButtons::Ok, MessageIcon::None, owner_});
+  }
+}
+
+void Presets::btnDelete_Click() {
+  const int selected = cmbLoadSettings_->selectedIndex();
+  if (selected < 0) return;
+  const std::string name = cmbLoadSettings_->selectedItem();
+  SettingsManager& store = storeOf(panel_);
+  const auto removeSelected = [&](SettingsList& sets) {
+    // The entry's position, unless the store has changed under the list since it was filled.
+    std::size_t at = static_cast<std::size_t>(selected);
+    if (at >= sets.size() || nameOf(sets[at]) != name) {
+      auto found = findByName(sets, name);
+      if (!found) return;
+      at = *found;
+    }
+    sets.erase(sets.begin() + at);
+  };
+  if (name != kDefaultSettingsName) {
+    if (!ask("Do you really want to delete " + name + " presets?", "Delete settings")) return;
+    auto access = store.access();
+    removeSelected(access.AllSettingsList());
+    access.Save();
+  } else {
+    panel_.platform().dialogs.show({"You cannot delete Default presets.", "Delete settings",
+                                    MessageButtons::Ok, MessageIcon::Information, owner_});
+    auto access = store.access();
+    removeSelected(access.AllSettingsList());
+    access.setDefaultSettings();
+    access.Save();
+  }
+  refreshCmbLoadSettingsDatasource();
+  panel_.setCurrentSettingsName(currentName());
+  panel_.setButtonActionValue(kSettingsSlot, 1);
+}
+
+}  // namespace ztm
