@@ -6,7 +6,6 @@
 #include "core/Utf.h"
 #include "core/WebPages.h"
 #include "ui/controls/SimpleControls.h"
-#include "ui/panel/AboutForm.h"
 
 namespace ztm::testing {
 namespace {

@@ -159,6 +159,7 @@ class PanelInChart : public ::testing::Test {
     return corner;
   }
 
+  // One per process, as in the library; panel threads may outlive a test's objects.
   static win32::Win32Environment& environment() {
     static auto* instance = new win32::Win32Environment;
     return *instance;
@@ -178,10 +179,19 @@ TEST_F(PanelInChart, PinnedAtTheChartsCornerUnpinnedAndPinnedAgainByThePinBox) {
   EXPECT_EQ(placeInChart().y, 0);
   EXPECT_TRUE(GetWindowLongW(chart, GWL_STYLE) & WS_CLIPCHILDREN);
 
+  // Unpinned, the window's corner goes where its title bar's was: it stays put on the screen
+  // but for the frame's thickness.
+  TITLEBARINFO titleBar = {};
+  titleBar.cbSize = sizeof titleBar;
+  ASSERT_TRUE(GetTitleBarInfo(panelWindow(), &titleBar));
   auto& pin = panel->form().get<ui::CheckBox>("cbPin");
   onUi([&] { pin.userClick(); });
   EXPECT_EQ(GetAncestor(panelWindow(), GA_PARENT), GetDesktopWindow());
   EXPECT_TRUE(IsWindowVisible(panelWindow()));
+  RECT unpinned = {};
+  GetWindowRect(panelWindow(), &unpinned);
+  EXPECT_EQ(unpinned.left, titleBar.rcTitleBar.left);
+  EXPECT_EQ(unpinned.top, titleBar.rcTitleBar.top);
 
   // Moved away meanwhile: pinning again goes back to the corner, not where it was.
   SetWindowPos(panelWindow(), nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -281,7 +291,9 @@ TEST_F(Screenshot, OfTheChartIsABitmapOfItsClientArea) {
   EXPECT_EQ(header.bitsPerPixel, 24);
   EXPECT_EQ(header.compression, static_cast<std::uint32_t>(BI_RGB));
   EXPECT_EQ(header.fileSize, header.declaredSize);
-  EXPECT_EQ(header.fileSize, 54u + 640u * 3u * 480u);
+  // Three bytes a pixel; rows of 640 pixels need no padding to four bytes.
+  EXPECT_EQ(header.fileSize, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) +
+                                 3u * kChartWidth * kChartHeight);
   EXPECT_TRUE(watcher.seen().empty());
 }
 
