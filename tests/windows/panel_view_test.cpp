@@ -193,6 +193,12 @@ TEST_F(PanelView, ClicksAndChoicesBecomeModelChanges) {
   drainMessages();
   EXPECT_EQ(closes, 1);
 
+  // A label tells its clicks, as a link label needs.
+  int labelClicks = 0;
+  form->get<ui::Label>("lblSpeed").clicked.connect([&labelClicks] { ++labelClicks; });
+  click(handle("lblSpeed"), {2, 2});
+  EXPECT_EQ(labelClicks, 1);
+
   HWND slider = handle("tbSpeed");
   SendMessageW(slider, WM_KEYDOWN, VK_RIGHT, 0);
   drainMessages();
