@@ -10,6 +10,7 @@
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/NumberBox.h"
 #include "ui/controls/SimpleControls.h"
+#include "ui/panel/InputModes.h"
 #include "ui/panel/PanelForm.h"
 #include "ui/panel/PanelMenus.h"
 #include "ui/panel/PanelRows.h"
@@ -78,7 +79,6 @@ int wmain(int argc, wchar_t** argv) {
   auto form = ui::buildPanelForm();
   ui::connectPanelMenus(*form);
   form->setText("EURUSD - 1234");
-  fillIn(*form);
   // The rows as a panel in the strategy tester lays them out, so the speed row shows too.
   ui::PanelRows rows(*form, true, [](const std::string& text) {
     std::fprintf(stderr, "render-panel: %s\n", text.c_str());
@@ -86,6 +86,15 @@ int wmain(int argc, wchar_t** argv) {
   rows.loadPanelSettings();
   rows.windowRedraw();
   rows.followPageChanges();
+  const double bid = 1.08456, ask = 1.08471;
+  // The unit rules, so a value in points shows no decimals, as in a real panel.
+  ui::InputModes::Hooks hooks;
+  hooks.figures = [bid, ask] { return ui::MarketFigures{0.00001, 5, 1, bid, ask, 10000, 1}; };
+  hooks.report = [](const std::string& text) {
+    std::fprintf(stderr, "render-panel: %s\n", text.c_str());
+  };
+  ui::InputModes modes(*form, rows, std::move(hooks));
+  fillIn(*form);
 
   const win32::Scale scale = argc > 2 ? win32::Scale{_wtof(argv[2])} : win32::Scale{1.0};
   win32::PanelFormWindow window(*form, scale);
@@ -95,7 +104,6 @@ int wmain(int argc, wchar_t** argv) {
   ShowWindow(window.handle(), SW_SHOWNORMAL);
 
   NumberFormat numbers;
-  const double bid = 1.08456, ask = 1.08471;
   struct Shot {
     int page;
     const wchar_t* name;
