@@ -7,22 +7,29 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 using namespace ztm;
 using namespace ztm::hostsim;
 
 namespace {
 
-constexpr UINT_PTR kTickTimer = 1;
 constexpr UINT kTickMs = 100;
+// Posted by the advisor's thread when it has ended: the chart goes with it.
+constexpr UINT kAdvisorEnded = WM_APP + 1;
 
+// Shared by the chart's thread (painting, the close box) and the advisor's thread (ticks).
 struct Chart {
   SimulatedMarket* market = nullptr;
-  ExpertAdvisor* advisor = nullptr;
-  int tickLimit = 0;
+  std::mutex marketMutex;
+  std::atomic<bool> removeAdvisor{false};
 };
 
 void paintChart(HWND window, const SimulatedMarket& market) {
@@ -59,35 +66,47 @@ void paintChart(HWND window, const SimulatedMarket& market) {
 LRESULT CALLBACK chartProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* chart = reinterpret_cast<Chart*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   switch (message) {
-    case WM_TIMER:
-      if (chart && chart->advisor) {
-        if (!chart->advisor->onTick()) {
-          DestroyWindow(window);
-        } else {
-          InvalidateRect(window, nullptr, FALSE);
-          if (chart->tickLimit > 0 && chart->advisor->ticks() >= chart->tickLimit) {
-            chart->advisor->onDeinit();
-          }
-        }
-      }
-      return 0;
     case WM_PAINT:
       if (chart && chart->market) {
+        std::lock_guard guard(chart->marketMutex);
         paintChart(window, *chart->market);
         return 0;
       }
       break;
     case WM_CLOSE:
-      // Removing the advisor from the chart closes its panel first.
-      if (chart && chart->advisor) chart->advisor->onDeinit();
+      // Removing the advisor from the chart closes its panel first; the chart goes once the
+      // advisor has ended.
+      if (chart) chart->removeAdvisor = true;
+      return 0;
+    case kAdvisorEnded:
       DestroyWindow(window);
       return 0;
     case WM_DESTROY:
-      KillTimer(window, kTickTimer);
       PostQuitMessage(0);
       return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The terminal runs an Expert Advisor on a thread of its own, never on the chart's: closing the
+// panel waits for the panel's thread, which talks to the chart window it is pinned in.
+void runAdvisor(ExpertAdvisor& advisor, Chart& chart, HWND window, int tickLimit, bool& opened) {
+  opened = advisor.onInit(window);
+  bool open = opened;
+  bool closing = false;
+  while (open) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
+    if (!closing && (chart.removeAdvisor || (tickLimit > 0 && advisor.ticks() >= tickLimit))) {
+      advisor.onDeinit();
+      closing = true;
+    }
+    {
+      std::lock_guard guard(chart.marketMutex);
+      open = advisor.onTick();
+    }
+    InvalidateRect(window, nullptr, FALSE);
+  }
+  PostMessageW(window, kAdvisorEnded, 0, 0);
 }
 
 std::wstring besideExecutable(const wchar_t* name) {
@@ -125,7 +144,8 @@ int main(int argc, char** argv) {
   }
   SimulatedMarket market(1.10000, 0.00012, options.point, options.pointValue, 10000.0, 7);
   ExpertAdvisor advisor(library, market, options, stdout);
-  Chart chart{&market, nullptr, tickLimit};
+  Chart chart;
+  chart.market = &market;
 
   WNDCLASSW windowClass = {};
   windowClass.lpfnWndProc = chartProc;
@@ -140,15 +160,17 @@ int main(int argc, char** argv) {
                                 nullptr, windowClass.hInstance, nullptr);
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&chart));
   ShowWindow(window, SW_SHOWNORMAL);
-  if (!advisor.onInit(window)) return 1;
-  chart.advisor = &advisor;
-  SetTimer(window, kTickTimer, kTickMs, nullptr);
+  bool opened = false;
+  std::thread advisorThread(runAdvisor, std::ref(advisor), std::ref(chart), window, tickLimit,
+                            std::ref(opened));
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  advisorThread.join();
+  if (!opened) return 1;
   std::fprintf(stdout, "host stopped after %d ticks\n", advisor.ticks());
   return 0;
 }
