@@ -10,10 +10,12 @@ namespace ztm::hostsim {
 
 namespace {
 
+// As the advisor writes the tick's time, TimeToStr(time, TIME_SECONDS): what lblLastTick is made
+// to hold.
 std::string timeText(int tick) {
   int seconds = tick / 10;
   char text[32];
-  std::snprintf(text, sizeof text, "2024.01.02 %02d:%02d:%02d", 10 + seconds / 3600 % 14,
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", 10 + seconds / 3600 % 14,
                 seconds / 60 % 60, seconds % 60);
   return text;
 }
