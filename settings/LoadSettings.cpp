@@ -105,6 +105,7 @@ void frmMainForm::LoadSettings(std::size_t index) {
     rows.setRowShown(W, "CloseAll", set.flag(Pos::General, 2));
     rows.setRowShown(W, "AlwaysOnTop", set.flag(Pos::General, 3));
     check("cbAlwaysOnTop").setChecked(set.flag(Pos::General, 4));
+    f.setTopMost(check("cbAlwaysOnTop").checked());
     tbSpeed_->setValue(set.integer(Pos::General, 6));
     // Outside the tester the row stays hidden, but the item keeps the set's check mark so a
     // later save keeps the preference.

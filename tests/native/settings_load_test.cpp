@@ -189,6 +189,7 @@ TEST_F(LoadSettings, TheTesterSpeedRowStaysHiddenOutsideTheTester) {
   SettingsValue set = markedSet("Speed", true);
   set.at(1).at(5) = true;
   set.at(1).at(6) = 8;
+  set.at(1).at(4) = true;  // cbAlwaysOnTop
   storeSets({set});
   for (bool testing : {false, true}) {
     SCOPED_TRACE(testing ? "in the tester" : "live");
@@ -200,6 +201,7 @@ TEST_F(LoadSettings, TheTesterSpeedRowStaysHiddenOutsideTheTester) {
     EXPECT_EQ(item.visible(), testing);
     EXPECT_TRUE(item.checked()) << "the preference is kept for a later save";
     EXPECT_EQ(p->testerSpeed(), 8);
+    EXPECT_TRUE(p->form().topMost()) << "the set's on-top box";
     close(magic);
   }
 }
