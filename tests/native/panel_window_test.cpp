@@ -119,6 +119,16 @@ TEST_F(PanelWindow, AFailedScreenshotIsToldWithItsDescription) {
   EXPECT_EQ(boxes[0].text, "The system cannot find the path specified.");
   EXPECT_EQ(boxes[0].buttons, MessageButtons::Ok);
   EXPECT_EQ(boxes[0].owner, p->windowHandle());
+
+  env().screens.take();
+  onUi(*p, [&] {
+    p->Screenshot.Path = "";
+    p->form().get<ui::Button>("btnScreenshot").userClick();
+  });
+  boxes = env().dialogs.take();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "No folder is set for screenshots.");
+  EXPECT_TRUE(env().screens.take().empty()) << "nothing written to the drive's root";
   close();
 }
 
