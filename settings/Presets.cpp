@@ -63,9 +63,8 @@ Presets::Presets(frmMainForm& panel) : panel_(panel), form_(std::make_unique<ui:
 void Presets::refreshCmbLoadSettingsDatasource() {
   const SettingsList sets = storeOf(panel_).AllSettingsList();
   std::vector<std::string> names;
-  int selected = sets.empty() ? -1 : 0;
-  for (std::size_t i = 0; i < sets.size(); ++i) names.push_back(nameOf(sets[i]));
-  if (!sets.empty()) selected = static_cast<int>(currentSettingsIndex(sets));
+  for (const SettingsValue& set : sets) names.push_back(nameOf(set));
+  const int selected = sets.empty() ? -1 : static_cast<int>(currentSettingsIndex(sets));
   cmbLoadSettings_->setItems(std::move(names));
   cmbLoadSettings_->setSelectedIndex(selected);
 }
