@@ -1,5 +1,5 @@
-# The same sources as a 64-bit Windows build: the form that runs under wine64 here,
-# where the kernel refuses 32-bit executables.
+# The same sources as a 64-bit Windows build: the fallback for a machine whose Wine cannot run
+# 32-bit programs.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

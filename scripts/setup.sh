@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages both builds need. Quick when everything is already there.
+# The shipped DLL is 32-bit and so is the terminal: its tests run under 32-bit Wine, which comes
+# from the i386 architecture (wine32:i386 beside wine64).
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev libboost-dev
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 fonts-wine xvfb x11-apps imagemagick
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386 fonts-wine
+  xvfb x11-apps imagemagick
+  # What 32-bit Wine's X11 driver draws with, as the 64-bit side has it (Wine only recommends these)
+  libxrender1:i386 libxrandr2:i386 libxcursor1:i386 libxi6:i386 libxinerama1:i386
+  libxcomposite1:i386 libxfixes3:i386
 )
 
 missing=()
@@ -16,5 +22,8 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # test.sh [PRESET...]: the one command that runs every test. Builds and tests each preset in turn
-# (default: native, native-tsan, windows, windows-i686); the windows tests run under wine64 on a
-# private Xvfb display, in a prefix copied fresh from the template for this run.
+# (default: native, native-tsan, windows); the windows tests (the shipped i686 DLL and programs)
+# run under 32-bit Wine on a private Xvfb display, in a prefix copied fresh from the template for
+# this run. Where 32-bit Wine cannot run a program, windows-x64 stands in, and the run says so.
 # Goes on after a failure so that one run shows everything, exits non-zero if anything failed,
 # and ends with one line: "N passed, N failed".
 set -uo pipefail
@@ -9,7 +10,7 @@ set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 root="$PWD"
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(native native-tsan windows windows-i686)
+[ ${#presets[@]} -gt 0 ] || presets=(native native-tsan windows)
 jobs="${ZTM_JOBS:-$(nproc)}"
 logs="$root/build/test-logs"
 
@@ -27,11 +28,10 @@ mkdir -p "$logs"
 
 # shellcheck source=wine-common.sh
 source scripts/wine-common.sh
-export WINEPREFIX="$root/build/windows/wine-prefix"
 template_job=""
 if [[ " ${presets[*]} " == *" windows "* ]]; then
   # Mostly waiting on Wine, so it overlaps the compiles of the presets before it.
-  ztm_make_template >"$logs/wine-template.log" 2>&1 &
+  ztm_windows_preset >"$logs/windows-preset" 2>"$logs/wine-template.log" &
   template_job=$!
 fi
 
@@ -52,7 +52,7 @@ count_junit() {
 run_ctest() {
   local preset="$1" junit="$root/build/$1/ctest-junit.xml" status
   rm -f "$junit"
-  if [ "$preset" = windows ]; then
+  if [[ "$preset" == windows* ]]; then
     # Wine's desktop process holds the display: the prefix's programs end before Xvfb does.
     scripts/with-xvfb.sh bash -c '
       ctest --test-dir "$1" --output-on-failure -j "$2" --timeout 600 --output-junit "$3"; status=$?
@@ -76,7 +76,16 @@ run_ctest() {
 }
 
 run_preset() {
-  local preset="$1" log="$logs/$1.log" started=$SECONDS
+  local preset="$1" log started=$SECONDS
+  if [ "$preset" = windows ] && [ -n "$template_job" ]; then
+    wait "$template_job" || true
+    template_job=""
+    cat "$logs/wine-template.log"
+    preset="$(cat "$logs/windows-preset" 2>/dev/null)"
+    [ -n "$preset" ] || preset=windows
+    [ "$preset" = windows ] || stage windows "FALLBACK to $preset: 32-bit Wine cannot run here"
+  fi
+  log="$logs/$preset.log"
   note "$preset: configure and build (log: ${log#"$root"/})"
   if ! { cmake --preset "$preset" && cmake --build "build/$preset" -j "$jobs"; } >"$log" 2>&1; then
     tail -n 60 "$log"
@@ -85,12 +94,8 @@ run_preset() {
     return
   fi
   echo "built in $((SECONDS - started)) s"
-  if [ "$preset" = windows ]; then
-    if [ -n "$template_job" ]; then
-      wait "$template_job" || true
-      template_job=""
-      cat "$logs/wine-template.log"
-    fi
+  if [[ "$preset" == windows* ]]; then
+    export WINEPREFIX="$root/build/$preset/wine-prefix"
     if ! ztm_make_prefix "$WINEPREFIX" fresh; then
       failed=$((failed + 1))
       stage "$preset" "no Wine prefix (see ${logs#"$root"/}/wine-template.log)"

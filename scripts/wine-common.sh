@@ -1,10 +1,10 @@
 # shellcheck shell=bash
 # Sourced by the scripts that run Windows programs: one place that says how Wine is started here.
-# This kernel refuses 32-bit ELF programs, so /usr/bin/wine (which prefers the 32-bit loader)
-# cannot be used; everything goes through the 64-bit loader and its own wineserver.
+# /usr/bin/wine takes the 32-bit loader (wine32:i386), which runs the i686 programs the terminal
+# is, and hands 64-bit ones to wine64; one 64-bit wineserver serves both in a win64 prefix.
 
 ZTM_ROOT="${ZTM_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
-ZTM_WINE="${ZTM_WINE:-/usr/lib/wine/wine64}"
+ZTM_WINE="${ZTM_WINE:-/usr/bin/wine}"
 export WINESERVER="${ZTM_WINESERVER:-/usr/lib/wine/wineserver64}"
 export WINEARCH=win64
 export WINEDEBUG="${ZTM_WINEDEBUG:--all}"
@@ -59,8 +59,8 @@ ztm_make_template() {
   exec {lockfd}>&-
 }
 
-# This 64-bit-only Wine never reads its own font folder: without a copy in the prefix there is no
-# Marlett (caption buttons show letters) and no Tahoma or MS Sans Serif substitute.
+# Wine's own fonts, copied into the prefix: without them there is no Marlett (caption buttons show
+# letters) and no Tahoma or MS Sans Serif substitute.
 ztm_install_fonts() {
   local fonts=/usr/share/wine/fonts
   [ -d "$fonts" ] || return 0
@@ -126,4 +126,32 @@ ztm_stop_wineserver() {
     WINEPREFIX="$prefix" timeout 30 "$WINESERVER" -w
   fi
   ztm_remove_server_dir "$prefix"
+}
+
+# ztm_windows_preset: prints the preset whose Windows programs run here. "windows" (i686, what
+# ships) when a tiny 32-bit program runs under Wine and says so; otherwise "windows-x64", after
+# saying why on a line of its own. Without wine32 a 32-bit program under wine64 prints nothing
+# and exits 0, so the probe checks what it prints, not how it ends.
+ztm_windows_preset() {
+  local work="$ZTM_ROOT/build/probe32" output status
+  mkdir -p "$work"
+  printf '#include <stdio.h>\nint main(void) { printf("ztm probe: 32-bit\\n"); return 0; }\n' \
+    >"$work/probe.c"
+  if ! output="$(i686-w64-mingw32-gcc-posix -o "$work/probe.exe" "$work/probe.c" 2>&1)"; then
+    echo "32-bit Wine not tried: the i686 compiler failed: $output" >&2
+  elif ! ztm_make_prefix "$work/prefix" >&2; then
+    echo "32-bit Wine not tried: no Wine prefix" >&2
+  else
+    output="$(WINEPREFIX="$work/prefix" timeout 120 "$ZTM_WINE" "$work/probe.exe" </dev/null 2>&1)"
+    status=$?
+    ztm_stop_wineserver "$work/prefix" >&2
+    if [ "$status" -eq 0 ] && [[ "$output" == *"ztm probe: 32-bit"* ]]; then
+      echo windows
+      return 0
+    fi
+    echo "32-bit Wine cannot run a 32-bit program here (exit $status${output:+: $output})" >&2
+  fi
+  echo "FALLBACK: the Windows programs are built and run for x86_64 (preset windows-x64)," \
+    "not the shipped i686 DLL" >&2
+  echo windows-x64
 }
