@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # demo.sh [--seconds N] [--out FILE] [--headless] [--no-build] [-- HOST-ARGS...]
-# Builds the windows preset and runs the simulated host, ztm-host.exe, under wine64.
+# Builds the windows preset (i686, as shipped) and runs the simulated host, ztm-host.exe, under
+# 32-bit Wine; where that cannot run, the windows-x64 build, after saying so.
 # On your display (DISPLAY set): until you close it. Without a display, or with --headless: on a
 # private Xvfb display, where it takes a screenshot after N seconds (default 10) into FILE
 # (default out/demo.png) and then ends the host.
-# The demo keeps its own prefix (build/windows/wine-demo), so the host's settings persist between
+# The demo keeps its own prefix (build/PRESET/wine-demo), so the host's settings persist between
 # demos; delete that folder for a first-run demo.
 set -uo pipefail
 
@@ -26,8 +27,14 @@ done
 
 # shellcheck source=wine-common.sh
 source scripts/wine-common.sh
-host="$root/build/windows/tools/ztm-host/ztm-host.exe"
-export WINEPREFIX="${WINEPREFIX:-$root/build/windows/wine-demo}"
+preset="${ZTM_DEMO_PRESET:-}"
+if [ -z "$preset" ]; then
+  bash scripts/setup.sh || exit 1
+  preset="$(ztm_windows_preset)"
+  export ZTM_DEMO_PRESET="$preset"
+fi
+host="$root/build/$preset/tools/ztm-host/ztm-host.exe"
+export WINEPREFIX="${WINEPREFIX:-$root/build/$preset/wine-demo}"
 
 if [ "$inner" -eq 1 ]; then
   # On the private display: no window manager, so Wine frames the windows itself.
@@ -54,11 +61,10 @@ if [ "$inner" -eq 1 ]; then
   exit "$status"
 fi
 
-bash scripts/setup.sh || exit 1
 if [ "$build" -eq 1 ]; then
   mkdir -p build
-  echo "demo: building the windows preset (log: build/demo-build.log)"
-  if ! { cmake --preset windows && cmake --build build/windows -j "$(nproc)"; } >build/demo-build.log 2>&1; then
+  echo "demo: building the $preset preset (log: build/demo-build.log)"
+  if ! { cmake --preset "$preset" && cmake --build "build/$preset" -j "$(nproc)"; } >build/demo-build.log 2>&1; then
     tail -n 40 build/demo-build.log
     echo "demo: the build failed" >&2
     exit 1

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# render-panel.sh [SCALE]: builds tools/render-panel, shows the panel under wine64 on a private
+# render-panel.sh [SCALE]: builds tools/render-panel, shows the panel under Wine on a private
 # Xvfb display (or DISPLAY when set), and writes out/panel-default.png and
 # out/panel-both-sides.png as the rows start, and the same with every row shown as
 # out/panel-*-all-rows.png, and the About box as out/about.png (with SCALE, e.g. 1.5, the files

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # wine-run.sh PROGRAM.exe [ARGS...]: CTest's emulator for the windows build. Runs one Windows
-# program under wine64 and returns its exit code; a program that hangs (say, on a dialog nobody
+# program under Wine and returns its exit code; a program that hangs (say, on a dialog nobody
 # answers) is killed after ZTM_WINE_TIMEOUT seconds (default 300).
 #
 # The prefix is WINEPREFIX when set, else wine-prefix in the build folder that holds the program;
