@@ -35,7 +35,7 @@ void SimulatedMarket::step() {
     const bool taken = order.takeProfit > 0 && (order.type == 0 ? exit >= order.takeProfit : exit <= order.takeProfit);
     if (stopped || taken) hit.push_back(order.ticket);
   }
-  for (int ticket : hit) close(ticket, 100);
+  for (int ticket : hit) close(ticket, find(ticket)->lot);
   record();
 }
 
@@ -79,23 +79,33 @@ int SimulatedMarket::openPositions() const {
 
 double SimulatedMarket::equity() const { return balance_ + openProfit(); }
 
+const SimOrder* SimulatedMarket::find(int ticket) const {
+  auto it = std::find_if(orders_.begin(), orders_.end(), [&](const SimOrder& o) { return o.ticket == ticket; });
+  return it == orders_.end() ? nullptr : &*it;
+}
+
 int SimulatedMarket::open(int type, double lot, double price, double stopLoss, double takeProfit,
-                          std::string comment) {
-  SimOrder order{nextTicket_++, type, lot, price, stopLoss, takeProfit, std::move(comment)};
+                          std::string comment, int magic) {
+  SimOrder order{nextTicket_++, type, lot, price, stopLoss, takeProfit, std::move(comment), magic};
   if (type == 0) order.openPrice = ask();
   if (type == 1) order.openPrice = bid_;
   orders_.push_back(order);
   return order.ticket;
 }
 
-bool SimulatedMarket::close(int ticket, double percent) {
+int SimulatedMarket::close(int ticket, double lots) {
   auto it = std::find_if(orders_.begin(), orders_.end(), [&](const SimOrder& o) { return o.ticket == ticket; });
-  if (it == orders_.end()) return false;
-  const double closedLot = percent >= 100 ? it->lot : std::round(it->lot * percent) / 100;
-  balance_ += profit(*it) * (closedLot / it->lot);
-  it->lot = std::round((it->lot - closedLot) * 100) / 100;
-  if (it->lot <= 0) orders_.erase(it);
-  return true;
+  if (it == orders_.end()) return -1;
+  const double closed = std::min(lots, it->lot);
+  balance_ += profit(*it) * (closed / it->lot);
+  SimOrder rest = *it;
+  orders_.erase(it);
+  rest.lot = std::round((rest.lot - closed) * 100) / 100;
+  if (rest.lot <= 0) return 0;
+  rest.ticket = nextTicket_++;
+  rest.comment = "from #" + std::to_string(ticket);
+  orders_.push_back(rest);
+  return rest.ticket;
 }
 
 bool SimulatedMarket::modify(int ticket, double stopLoss, double takeProfit, double openPrice) {
@@ -109,11 +119,11 @@ bool SimulatedMarket::modify(int ticket, double stopLoss, double takeProfit, dou
   return false;
 }
 
-int SimulatedMarket::closeWhere(bool (*filter)(const SimOrder&)) {
-  std::vector<int> tickets;
-  for (const auto& order : orders_) if (filter(order)) tickets.push_back(order.ticket);
-  for (int ticket : tickets) close(ticket, 100);
-  return static_cast<int>(tickets.size());
+bool SimulatedMarket::remove(int ticket) {
+  auto it = std::find_if(orders_.begin(), orders_.end(), [&](const SimOrder& o) { return o.ticket == ticket; });
+  if (it == orders_.end() || isMarket(*it)) return false;
+  orders_.erase(it);
+  return true;
 }
 
 }  // namespace ztm::hostsim

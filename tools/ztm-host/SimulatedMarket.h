@@ -12,6 +12,7 @@ struct SimOrder {
   int type = 0;  // 0 buy, 1 sell, 2 buy limit, 3 sell limit, 4 buy stop, 5 sell stop
   double lot = 0, openPrice = 0, stopLoss = 0, takeProfit = 0;
   std::string comment;
+  int magic = 0;
 };
 
 class SimulatedMarket {
@@ -24,6 +25,7 @@ class SimulatedMarket {
   double bid() const { return bid_; }
   double ask() const { return bid_ + spread_; }
   double point() const { return point_; }
+  double pointValue() const { return pointValue_; }
   double equity() const;
   double profit(const SimOrder& order) const;
   int profitPoints(const SimOrder& order) const;
@@ -34,14 +36,18 @@ class SimulatedMarket {
   const std::vector<SimOrder>& orders() const { return orders_; }
   const std::vector<double>& history() const { return history_; }
 
+  const SimOrder* find(int ticket) const;
+
   // Returns the new ticket.
   int open(int type, double lot, double price, double stopLoss, double takeProfit,
-           std::string comment);
-  // Closes `percent` of an order's lots (the rest keeps its ticket); false for an unknown ticket.
-  bool close(int ticket, double percent);
+           std::string comment, int magic);
+  // Closes `lots` of a position. As a real broker does, the rest goes on under a new ticket whose
+  // comment says "from #ticket"; returns that ticket, 0 when nothing is left, -1 for an unknown
+  // ticket.
+  int close(int ticket, double lots);
   bool modify(int ticket, double stopLoss, double takeProfit, double openPrice);
-  // Closes every order the filter accepts; returns how many.
-  int closeWhere(bool (*filter)(const SimOrder&));
+  // Deletes a pending order.
+  bool remove(int ticket);
 
  private:
   void record();

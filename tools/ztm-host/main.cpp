@@ -1,9 +1,12 @@
-// ztm-host: a chart window with a simulated broker, driving the panel library exactly as the
-// Expert Advisor in the terminal does. Options: --symbol S --magic N --tester --ticks N (close
-// the panel after N ticks) --dll PATH.
+// ztm-host: a chart window with a simulated broker, running the shipped Expert Advisor
+// (mql4/Experts/ZelvanTradeManager.mq4, compiled as C++) against the panel library as the terminal
+// does. Options: --symbol S --magic N --settings NAME --tester (ticks without pause, and the
+// library's cost per tick at the end) --ticks N (remove the advisor after N ticks) --dll PATH.
 
 #include "core/Utf.h"
-#include "tools/ztm-host/ExpertAdvisor.h"
+#include "tools/ztm-host/Advisor.h"
+#include "tools/ztm-host/Mql4Imports.h"
+#include "tools/ztm-host/Mql4Terminal.h"
 
 #include <windows.h>
 
@@ -11,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -25,7 +29,8 @@ constexpr UINT kTickMs = 100;
 // Posted by the advisor's thread when it has ended: the chart goes with it.
 constexpr UINT kAdvisorEnded = WM_APP + 1;
 
-// Shared by the chart's thread (painting, the close box) and the advisor's thread (ticks).
+// Shared by the chart's thread (painting, the close box) and the advisor's thread (ticks); the
+// mutex guards the price history a tick moves and painting reads.
 struct Chart {
   SimulatedMarket* market = nullptr;
   std::mutex marketMutex;
@@ -88,24 +93,84 @@ LRESULT CALLBACK chartProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+constexpr int REASON_REMOVE = 1, REASON_CHARTCLOSE = 4, REASON_INITFAILED = 8;
+
+struct HostOptions {
+  std::u16string symbol = u"EURUSD";
+  int magic = 1234;
+  std::u16string settingsName;
+  bool tester = false;
+  int tickLimit = 0;
+};
+
+// The market clock starts at the local time of now, as the terminal's server clock would.
+mql4::datetime localNow() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm local = *std::localtime(&now);
+  return mql4::datetimeOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                          local.tm_min, local.tm_sec);
+}
+
+// Figures of the ticks alone: `before` is what OnInit's calls counted.
+void printTesterFigures(int ticks, double seconds, const mql4::ImportStats& before) {
+  mql4::ImportStats stats = mql4::importStats();
+  stats.calls -= before.calls;
+  stats.seconds -= before.seconds;
+  stats.testerSpeedSeconds -= before.testerSpeedSeconds;
+  stats.stringBytes -= before.stringBytes;
+  if (ticks == 0) return;
+  std::printf("tester: %d ticks in %.2f s (%.1f us per tick in all)\n", ticks, seconds,
+              seconds * 1e6 / ticks);
+  std::printf("tester: library calls %.1f per tick, %.1f us per tick inside the library "
+              "(testerSpeed's pacing %.1f us per tick apart)\n",
+              static_cast<double>(stats.calls) / ticks, stats.seconds * 1e6 / ticks,
+              stats.testerSpeedSeconds * 1e6 / ticks);
+  std::printf("tester: string results %.2f bytes per tick, %lld bytes in all\n",
+              static_cast<double>(stats.stringBytes) / ticks, stats.stringBytes);
+  std::fflush(stdout);
+}
+
 // The terminal runs an Expert Advisor on a thread of its own, never on the chart's: closing the
 // panel waits for the panel's thread, which talks to the chart window it is pinned in.
-void runAdvisor(ExpertAdvisor& advisor, Chart& chart, HWND window, int tickLimit, bool& opened) {
-  opened = advisor.onInit(window);
-  bool open = opened;
-  bool closing = false;
-  while (open) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
-    if (!closing && (chart.removeAdvisor || (tickLimit > 0 && advisor.ticks() >= tickLimit))) {
-      advisor.onDeinit();
-      closing = true;
+void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& ticks, bool& opened) {
+  const mql4::AdvisorEntry advisor = mql4::advisorEntry();
+  *advisor.magicNumber = options.magic;
+  *advisor.settingsName = mql4::string(options.settingsName);
+  opened = advisor.onInit() == mql4::INIT_SUCCEEDED;
+  int reason = REASON_INITFAILED;
+  const mql4::ImportStats before = mql4::importStats();
+  const auto started = std::chrono::steady_clock::now();
+  while (opened) {
+    if (!options.tester) std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
+    if (chart.removeAdvisor) {
+      reason = REASON_CHARTCLOSE;
+      break;
+    }
+    if (options.tickLimit > 0 && ticks >= options.tickLimit) {
+      reason = REASON_REMOVE;
+      break;
     }
     {
       std::lock_guard guard(chart.marketMutex);
-      open = advisor.onTick();
+      mql4::nextTick();
     }
-    InvalidateRect(window, nullptr, FALSE);
+    advisor.onTick();
+    ++ticks;
+    if (mql4::removeRequested()) {
+      std::printf("the panel was closed: the advisor removed itself after %d ticks\n", ticks);
+      reason = REASON_REMOVE;
+      break;
+    }
+    if (ticks % (options.tester ? 10000 : 50) == 0) {
+      std::printf("tick %d bid %.5f ask %.5f equity %.2f\n", ticks, mql4::Bid, mql4::Ask,
+                  mql4::AccountEquity());
+      std::fflush(stdout);
+    }
+    if (!options.tester || ticks % 100 == 0) InvalidateRect(window, nullptr, FALSE);
   }
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+  advisor.onDeinit(reason);
+  if (options.tester) printTesterFigures(ticks, elapsed.count(), before);
   PostMessageW(window, kAdvisorEnded, 0, 0);
 }
 
@@ -119,15 +184,15 @@ std::wstring besideExecutable(const wchar_t* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  AdvisorOptions options;
-  int tickLimit = 0;
+  HostOptions options;
   std::wstring dllPath = besideExecutable(L"ZelvanTradeManager.dll");
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     const char* next = i + 1 < argc ? argv[i + 1] : "";
     if (arg == "--symbol") options.symbol = toUtf16(next), ++i;
     else if (arg == "--magic") options.magic = std::atoi(next), ++i;
-    else if (arg == "--ticks") tickLimit = std::atoi(next), ++i;
+    else if (arg == "--settings") options.settingsName = toUtf16(next), ++i;
+    else if (arg == "--ticks") options.tickLimit = std::atoi(next), ++i;
     else if (arg == "--tester") options.tester = true;
     else if (arg == "--dll") {
       std::u16string path = toUtf16(next);
@@ -142,8 +207,9 @@ int main(int argc, char** argv) {
                  library.missing().size());
     return 2;
   }
-  SimulatedMarket market(1.10000, 0.00012, options.point, options.pointValue, 10000.0, 7);
-  ExpertAdvisor advisor(library, market, options, stdout);
+  mql4::attachLibrary(library);
+  const double point = 0.00001, pointValue = 1.0;
+  SimulatedMarket market(1.10000, 0.00012, point, pointValue, 10000.0, 7);
   Chart chart;
   chart.market = &market;
 
@@ -160,9 +226,21 @@ int main(int argc, char** argv) {
                                 nullptr, windowClass.hInstance, nullptr);
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&chart));
   ShowWindow(window, SW_SHOWNORMAL);
+
+  mql4::TerminalSetup terminal;
+  terminal.market = &market;
+  terminal.symbol = options.symbol;
+  terminal.digits = 5;
+  // A window handle is 32 bits wide in the 32-bit terminal, and Windows keeps it so in 64 bits.
+  terminal.chartHandle = static_cast<int>(reinterpret_cast<intptr_t>(window));
+  terminal.testing = options.tester;
+  terminal.start = localNow();
+  mql4::attachTerminal(terminal);
+
+  int ticks = 0;
   bool opened = false;
-  std::thread advisorThread(runAdvisor, std::ref(advisor), std::ref(chart), window, tickLimit,
-                            std::ref(opened));
+  std::thread advisorThread(runAdvisor, std::cref(options), std::ref(chart), window,
+                            std::ref(ticks), std::ref(opened));
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -171,6 +249,6 @@ int main(int argc, char** argv) {
   }
   advisorThread.join();
   if (!opened) return 1;
-  std::fprintf(stdout, "host stopped after %d ticks\n", advisor.ticks());
+  std::fprintf(stdout, "host stopped after %d ticks\n", ticks);
   return 0;
 }

@@ -1,0 +1,587 @@
+//+------------------------------------------------------------------+
+//| ZelvanTradeManager.mq4: the Expert Advisor that drives the panel. |
+//| It opens the panel in its chart, hands it every tick and its own  |
+//| orders, and carries out what the trader asks for on the panel:    |
+//| orders, closes, order commands, trailing stop, break-even, global |
+//| stop loss and take profit, timed actions and partial closes.      |
+//| Written in the part of MQL4 that is also C++, so the project's    |
+//| simulated terminal runs this very file.                           |
+//+------------------------------------------------------------------+
+#ifdef __MQL4__
+#property copyright "Zelvan Trade Manager"
+#property version   "1.00"
+#property strict
+#include <ZelvanTradeManager.mqh>
+#endif
+
+input int    MagicNumber  = 1234; // Magic number of the panel's orders
+input string SettingsName = "";   // Settings set to load (empty: the one in use)
+
+bool   g_opened     = false; // this advisor opened the panel (not another one with the same key)
+double g_pointValue = 0;     // money per point and lot
+double g_minLot     = 0.01;
+double g_maxLot     = 100;
+double g_lotStep    = 0.01;
+int    g_ownOrders  = -1;    // own orders at the last tick, to notice orders that went
+string g_lastSecond = "";    // market time of the last once-a-second pass
+string g_levels     = "";    // partial-close levels "points:percent;..."
+
+bool IsOwn()
+  {
+   return OrderSymbol() == Symbol() && OrderMagicNumber() == MagicNumber;
+  }
+
+bool IsBuyType(int type)
+  {
+   return type == OP_BUY || type == OP_BUYLIMIT || type == OP_BUYSTOP;
+  }
+
+// Profit of the selected position in points; 0 for a pending order.
+int ProfitPoints()
+  {
+   if(OrderType() == OP_BUY)
+      return (int)MathRound((Bid - OrderOpenPrice()) / Point);
+   if(OrderType() == OP_SELL)
+      return (int)MathRound((OrderOpenPrice() - Ask) / Point);
+   return 0;
+  }
+
+double OrderMoney()
+  {
+   return OrderProfit() + OrderSwap() + OrderCommission();
+  }
+
+// Error reports are shown when the trader wants them (the panel decides); execution reports are
+// not even prepared for the panel when it would not show them.
+void Report(string text, bool failed)
+  {
+   Print(text);
+   if(failed)
+      showInfo(Symbol(), MagicNumber, text, "Error", 1);
+   else
+      if(getInfoRealization(Symbol(), MagicNumber))
+         showInfo(Symbol(), MagicNumber, text, "Execution", 0);
+  }
+
+string Failure(string what)
+  {
+   return what + " failed, error " + IntegerToString(GetLastError());
+  }
+
+string PriceText(double price)
+  {
+   return DoubleToString(price, Digits);
+  }
+
+// Down to the lot step, so that a risk-sized lot never risks more than asked; 0 below the
+// smallest lot.
+double NormaliseLot(double lot)
+  {
+   if(g_lotStep > 0)
+      lot = MathFloor(lot / g_lotStep + 0.000001) * g_lotStep;
+   if(lot < g_minLot)
+      return 0;
+   return NormalizeDouble(MathMin(lot, g_maxLot), 2);
+  }
+
+void Modify(int ticket, double price, double stopLoss, double takeProfit, bool tell)
+  {
+   string what = "#" + IntegerToString(ticket) + ": stop loss " + PriceText(stopLoss) +
+                 ", take profit " + PriceText(takeProfit) + ", price " + PriceText(price);
+   if(!OrderModify(ticket, NormalizeDouble(price, Digits), NormalizeDouble(stopLoss, Digits),
+                   NormalizeDouble(takeProfit, Digits), 0, clrNONE))
+      Report(Failure("Modifying " + what), true);
+   else
+      if(tell)
+         Report("Modified " + what, false);
+      else
+         Print("Modified ", what);
+  }
+
+// The ticket the rest of a partly closed position goes on under; 0 when there is none.
+int RemainderOf(int ticket)
+  {
+   string mark = "from #" + IntegerToString(ticket);
+   for(int i = OrdersTotal() - 1; i >= 0; i--)
+      if(OrderSelect(i, SELECT_BY_POS, MODE_TRADES) && StringFind(OrderComment(), mark) >= 0)
+         return OrderTicket();
+   return 0;
+  }
+
+// Closes a percentage of the selected order (a pending order is deleted). Returns the ticket of
+// the rest, 0 when nothing is left, -1 when it failed.
+int CloseSelected(double percent)
+  {
+   int ticket = OrderTicket();
+   string name = "#" + IntegerToString(ticket);
+   if(OrderType() > OP_SELL)
+     {
+      if(!OrderDelete(ticket, clrNONE))
+        {
+         Report(Failure("Deleting " + name), true);
+         return -1;
+        }
+      Report("Deleted " + name, false);
+      return 0;
+     }
+   double lots = OrderLots();
+   double part = lots;
+   if(percent < 100)
+      part = NormalizeDouble(MathFloor(lots * percent / 100 / g_lotStep + 0.000001) * g_lotStep, 2);
+   if(part <= 0)
+     {
+      Report("Closing " + DoubleToString(percent, 0) + "% of " + name + " is less than one lot step", true);
+      return -1;
+     }
+   int side = OrderType() == OP_BUY ? 1 : 0;
+   double price = OrderType() == OP_BUY ? Bid : Ask;
+   if(!OrderClose(ticket, part, price, getSlippage(Symbol(), MagicNumber, side), clrNONE))
+     {
+      Report(Failure("Closing " + DoubleToString(part, 2) + " lots of " + name), true);
+      return -1;
+     }
+   Report("Closed " + DoubleToString(part, 2) + " lots of " + name + " at " + PriceText(price), false);
+   if(part >= lots)
+      return 0;
+   return RemainderOf(ticket);
+  }
+
+// Slots 2 to 6: all orders, sell positions, buy positions, pending sells, pending buys.
+void CloseOrders(int slot)
+  {
+   for(int i = OrdersTotal() - 1; i >= 0; i--)
+     {
+      if(!OrderSelect(i, SELECT_BY_POS, MODE_TRADES) || !IsOwn())
+         continue;
+      int type = OrderType();
+      bool chosen = slot == 2 || (slot == 3 && type == OP_SELL) || (slot == 4 && type == OP_BUY) ||
+                    (slot == 5 && (type == OP_SELLLIMIT || type == OP_SELLSTOP)) ||
+                    (slot == 6 && (type == OP_BUYLIMIT || type == OP_BUYSTOP));
+      if(chosen)
+         CloseSelected(100);
+     }
+  }
+
+// A stop or target as a price: given as a price, as points from the entry, or as money at the lot.
+double StopPrice(double value, int unit, double entry, int direction, double lot)
+  {
+   if(value == 0)
+      return 0;
+   if(unit == 1)
+      return NormalizeDouble(value, Digits);
+   double points = value;
+   if(unit == 3)
+      points = value / (g_pointValue * lot);
+   return NormalizeDouble(entry + direction * points * Point, Digits);
+  }
+
+// Slot 0 (side 0) or 1 (side 1): an order with the parameters the panel shows for that side.
+void OpenOrder(int side, bool preview)
+  {
+   bool buy = side == 1;
+   string name = buy ? "Buy" : "Sell";
+   double pending = checkPending(Symbol(), MagicNumber, side);
+   int pendingUnit = checkPriceType(Symbol(), MagicNumber, 0);
+   int slUnit = checkPriceType(Symbol(), MagicNumber, 1);
+   int tpUnit = checkPriceType(Symbol(), MagicNumber, 2);
+   double sl = getSL(Symbol(), MagicNumber, side);
+   double tp = getTP(Symbol(), MagicNumber, side);
+   int slippage = getSlippage(Symbol(), MagicNumber, side);
+   int maxSpread = getMaxSpread(Symbol(), MagicNumber, side);
+   string comment = getComment(Symbol(), MagicNumber, side);
+
+   int spread = (int)MathRound((Ask - Bid) / Point);
+   if(spread > maxSpread)
+     {
+      Report(name + " not sent: the spread of " + IntegerToString(spread) +
+             " points is above the maximum of " + IntegerToString(maxSpread), true);
+      return;
+     }
+   int cmd = buy ? OP_BUY : OP_SELL;
+   double price = buy ? Ask : Bid;
+   if(pending != 0)
+     {
+      // A distance in points lies in the direction of the trade: a buy above the ask is a stop.
+      if(pendingUnit == 1)
+         price = NormalizeDouble(pending, Digits);
+      else
+         price = NormalizeDouble(price + (buy ? 1 : -1) * pending * Point, Digits);
+      if(buy)
+         cmd = price > Ask ? OP_BUYSTOP : OP_BUYLIMIT;
+      else
+         cmd = price < Bid ? OP_SELLSTOP : OP_SELLLIMIT;
+     }
+   int direction = buy ? 1 : -1;
+   int slPoints = 0;
+   if(sl != 0 && slUnit == 1)
+      slPoints = (int)MathRound(MathAbs(price - sl) / Point);
+   if(sl != 0 && slUnit == 2)
+      slPoints = (int)MathRound(sl);
+   double lot = NormaliseLot(getLotSize(Symbol(), MagicNumber, slPoints, AccountEquity(),
+                                        g_pointValue, side));
+   if(lot <= 0)
+     {
+      Report(name + " not sent: the lot is below the smallest lot of " + DoubleToString(g_minLot, 2), true);
+      return;
+     }
+   double slPrice = StopPrice(sl, slUnit, price, -direction, lot);
+   double tpPrice = StopPrice(tp, tpUnit, price, direction, lot);
+   string what = DoubleToString(lot, 2) + " lots at " + PriceText(price) + ", stop loss " +
+                 PriceText(slPrice) + ", take profit " + PriceText(tpPrice);
+   if(preview)
+     {
+      Report("Preview, not sent: " + name + " " + what, false);
+      return;
+     }
+   int ticket = OrderSend(Symbol(), cmd, lot, price, slippage, slPrice, tpPrice, comment,
+                          MagicNumber, 0, clrNONE);
+   if(ticket < 0)
+      Report(Failure(name + " " + what), true);
+   else
+      Report(name + " #" + IntegerToString(ticket) + ": " + what, false);
+  }
+
+void PollSlots()
+  {
+   for(int slot = 0; slot < 8; slot++)
+     {
+      int value = getButtonActionValue(Symbol(), MagicNumber, slot);
+      if(value == 0)
+         continue;
+      if(slot <= 1)
+         OpenOrder(slot, value < 0);
+      else
+         if(slot <= 6)
+            CloseOrders(slot);
+         else
+            Print("Settings set in use: ", getCurrentSettingsName(Symbol(), MagicNumber));
+      setButtonActionValue(Symbol(), MagicNumber, slot, 0);
+     }
+  }
+
+// The value after a key in "ticket;key;value;key;value"; false when the key is not there.
+bool CommandValue(string command, string key, double &value)
+  {
+   string text = ";" + command + ";";
+   int at = StringFind(text, ";" + key + ";");
+   if(at < 0)
+      return false;
+   int start = at + StringLen(key) + 2;
+   value = StringToDouble(StringSubstr(text, start, StringFind(text, ";", start) - start));
+   return true;
+  }
+
+bool HasPartialCloseRecord(int ticket)
+  {
+   string tickets = ";" + getPartialCloseTicketsList(Symbol(), MagicNumber) + ";";
+   return StringFind(tickets, ";" + IntegerToString(ticket) + ";") >= 0;
+  }
+
+void Reverse(int ticket)
+  {
+   int type = OrderType();
+   if(type > OP_SELL)
+     {
+      Report("#" + IntegerToString(ticket) + " is a pending order: only positions are reversed", true);
+      return;
+     }
+   double lots = OrderLots();
+   int slippage = getSlippage(Symbol(), MagicNumber, type == OP_BUY ? 0 : 1);
+   if(CloseSelected(100) != 0)
+      return;
+   int cmd = type == OP_BUY ? OP_SELL : OP_BUY;
+   int fresh = OrderSend(Symbol(), cmd, lots, cmd == OP_BUY ? Ask : Bid, slippage, 0, 0, "",
+                         MagicNumber, 0, clrNONE);
+   string what = "Reversing #" + IntegerToString(ticket);
+   if(fresh < 0)
+      Report(Failure(what), true);
+   else
+      Report(what + ": #" + IntegerToString(fresh), false);
+  }
+
+// One command of the order table.
+void CarryOut(string command)
+  {
+   int ticket = (int)StringToInteger(StringSubstr(command, 0, StringFind(command, ";")));
+   if(!OrderSelect(ticket, SELECT_BY_TICKET))
+     {
+      Report("Order #" + IntegerToString(ticket) + " is gone: " + command + " not carried out", true);
+      return;
+     }
+   double value = 0, stopLoss = 0, takeProfit = 0, price = 0;
+   if(CommandValue(command, "SL", stopLoss))
+     {
+      CommandValue(command, "TP", takeProfit);
+      if(OrderType() <= OP_SELL || !CommandValue(command, "OP", price))
+         price = OrderOpenPrice();
+      Modify(ticket, price, stopLoss, takeProfit, true);
+     }
+   else
+      if(CommandValue(command, "PC", value))
+        {
+         int remainder = CloseSelected(value);
+         // The per-ticket record of partial-close levels follows the rest of the position.
+         if(remainder > 0 && HasPartialCloseRecord(ticket))
+            addCompletedPartialClose(Symbol(), MagicNumber, ticket, remainder, 0, 0);
+        }
+      else
+         if(CommandValue(command, "BE", value))
+           {
+            double open = OrderOpenPrice();
+            double distance = value * Point;
+            Modify(ticket, open, IsBuyType(OrderType()) ? open + distance : open - distance,
+                   OrderTakeProfit(), true);
+           }
+         else
+            if(CommandValue(command, "REV", value))
+               Reverse(ticket);
+            else
+               Report("Unknown order command " + command, true);
+  }
+
+void DrainCommands()
+  {
+   // Bounded, so that a command that cannot be removed never holds the tick.
+   for(int guard = 0; guard < 100; guard++)
+     {
+      string command = getAction(Symbol(), MagicNumber);
+      if(command == "")
+         return;
+      CarryOut(command);
+      deleteAction(Symbol(), MagicNumber);
+     }
+  }
+
+void SendSnapshot()
+  {
+   double money = 0, lots = 0;
+   int points = 0, positions = 0;
+   for(int i = OrdersTotal() - 1; i >= 0; i--)
+     {
+      if(!OrderSelect(i, SELECT_BY_POS, MODE_TRADES) || !IsOwn() || OrderType() > OP_SELL)
+         continue;
+      money += OrderMoney();
+      points += ProfitPoints();
+      lots += OrderLots();
+      positions++;
+     }
+   // Tick values are in the account currency already: the conversion factor is 1.
+   setData(Symbol(), MagicNumber, Bid, Ask, TimeToString(TimeCurrent(), TIME_SECONDS),
+           NormalizeDouble(money, 2), points, NormalizeDouble(lots, 2), positions,
+           AccountEquity(), 1.0);
+  }
+
+// Returns how many orders of this symbol and magic there are.
+int Synchronise()
+  {
+   int count = 0;
+   startSynchronize(Symbol(), MagicNumber);
+   for(int i = 0; i < OrdersTotal(); i++)
+     {
+      if(!OrderSelect(i, SELECT_BY_POS, MODE_TRADES) || !IsOwn())
+         continue;
+      actualizeOrder(Symbol(), MagicNumber, OrderTicket(), OrderType(), OrderLots(),
+                     OrderOpenPrice(), OrderStopLoss(), OrderTakeProfit(), OrderMoney(),
+                     ProfitPoints());
+      count++;
+     }
+   endSynchronize(Symbol(), MagicNumber);
+   return count;
+  }
+
+// Trailing stop and break-even per position, in points; the global stop loss and take profit
+// on the sum of the positions' money.
+void ManagePositions()
+  {
+   bool trailing = getTSValue(Symbol(), MagicNumber, 0) == 1;
+   bool breakEven = getBEValue(Symbol(), MagicNumber, 0) == 1;
+   bool globalLoss = getGlobalSLValue(Symbol(), MagicNumber, 0) != 0;
+   bool globalProfit = getGlobalTPValue(Symbol(), MagicNumber, 0) != 0;
+   if(!trailing && !breakEven && !globalLoss && !globalProfit)
+      return;
+   int tsStart = 0, tsDistance = 0, tsStep = 0, beStart = 0, beGain = 0;
+   if(trailing)
+     {
+      tsStart = getTSValue(Symbol(), MagicNumber, 1);
+      tsDistance = getTSValue(Symbol(), MagicNumber, 2);
+      tsStep = getTSValue(Symbol(), MagicNumber, 3);
+     }
+   if(breakEven)
+     {
+      beStart = getBEValue(Symbol(), MagicNumber, 1);
+      beGain = getBEValue(Symbol(), MagicNumber, 2);
+     }
+   double total = 0;
+   int positions = 0;
+   for(int i = OrdersTotal() - 1; i >= 0; i--)
+     {
+      if(!OrderSelect(i, SELECT_BY_POS, MODE_TRADES) || !IsOwn() || OrderType() > OP_SELL)
+         continue;
+      int ticket = OrderTicket();
+      bool buy = OrderType() == OP_BUY;
+      int direction = buy ? 1 : -1;
+      int points = ProfitPoints();
+      total += OrderMoney();
+      positions++;
+      if(breakEven && points >= beStart)
+        {
+         double target = NormalizeDouble(OrderOpenPrice() + direction * beGain * Point, Digits);
+         double stop = OrderStopLoss();
+         if(stop == 0 || (buy && stop < target) || (!buy && stop > target))
+            Modify(ticket, OrderOpenPrice(), target, OrderTakeProfit(), true);
+        }
+      if(trailing && points >= tsStart && OrderSelect(ticket, SELECT_BY_TICKET))
+        {
+         double target = NormalizeDouble((buy ? Bid : Ask) - direction * tsDistance * Point, Digits);
+         double stop = OrderStopLoss();
+         double step = tsStep * Point;
+         if(stop == 0 || (buy && target >= stop + step) || (!buy && target <= stop - step))
+            Modify(ticket, OrderOpenPrice(), target, OrderTakeProfit(), false);
+        }
+     }
+   if(positions == 0)
+      return;
+   // The stop loss is a loss whichever sign the trader gave it.
+   double loss = MathAbs(getGlobalSLValue(Symbol(), MagicNumber, 1));
+   double profit = getGlobalTPValue(Symbol(), MagicNumber, 1);
+   bool lossHit = globalLoss && total <= -loss;
+   bool profitHit = globalProfit && total >= profit;
+   if(!lossHit && !profitHit)
+      return;
+   string rule = lossHit ? "Global stop loss" : "Global take profit";
+   Report(rule + " reached at " + DoubleToString(total, 2) + ": closing the positions", false);
+   CloseOrders(3);
+   CloseOrders(4);
+  }
+
+// Timed close and open: carried out when the market clock passes the moment the panel gives.
+void RunTimedActions(string before, string now)
+  {
+   for(int type = 0; type < 3; type++)
+     {
+      string moment = getTimeToCloseBuySell(Symbol(), MagicNumber, type);
+      if(moment == "" || moment <= before || moment > now)
+         continue;
+      Report("Timed action at " + moment, false);
+      if(type == 0)
+         CloseOrders(2);
+      else
+         OpenOrder(type == 1 ? 1 : 0, false);
+     }
+  }
+
+bool LevelDone(string done, int level)
+  {
+   return StringFind(";" + done + ";", ";" + IntegerToString(level) + ";") >= 0;
+  }
+
+// Partial-close levels: each level once per position, recorded across the new ticket that the
+// rest of the position gets.
+void ManagePartialCloses()
+  {
+   if(g_levels == "")
+      return;
+   for(int i = OrdersTotal() - 1; i >= 0; i--)
+     {
+      if(!OrderSelect(i, SELECT_BY_POS, MODE_TRADES) || !IsOwn() || OrderType() > OP_SELL)
+         continue;
+      int ticket = OrderTicket();
+      int points = ProfitPoints();
+      string done = getCompletedPartialClose(Symbol(), MagicNumber, ticket);
+      string rest = g_levels + ";";
+      for(int level = 0; StringLen(rest) > 0; level++)
+        {
+         int end = StringFind(rest, ";");
+         string item = StringSubstr(rest, 0, end);
+         rest = StringSubstr(rest, end + 1);
+         int colon = StringFind(item, ":");
+         double levelPoints = StringToDouble(StringSubstr(item, 0, colon));
+         double percent = StringToDouble(StringSubstr(item, colon + 1));
+         bool reached = levelPoints > 0 ? points >= levelPoints : points <= levelPoints;
+         if(!reached || LevelDone(done, level))
+            continue;
+         int remainder = CloseSelected(percent);
+         if(remainder > 0)
+            addCompletedPartialClose(Symbol(), MagicNumber, ticket, remainder, level, 1);
+         if(remainder == 0)
+            removeTicketFromPartialCloseList(Symbol(), MagicNumber, ticket);
+         // The position has changed: its further levels wait for the next tick.
+         break;
+        }
+     }
+  }
+
+// Records of positions that are no longer open.
+void ForgetGoneTickets()
+  {
+   string rest = getPartialCloseTicketsList(Symbol(), MagicNumber);
+   if(rest == "")
+      return;
+   rest = rest + ";";
+   while(StringLen(rest) > 0)
+     {
+      int end = StringFind(rest, ";");
+      int ticket = (int)StringToInteger(StringSubstr(rest, 0, end));
+      rest = StringSubstr(rest, end + 1);
+      if(!OrderSelect(ticket, SELECT_BY_TICKET) || OrderCloseTime() != 0)
+         removeTicketFromPartialCloseList(Symbol(), MagicNumber, ticket);
+     }
+  }
+
+int OnInit()
+  {
+   g_minLot = MarketInfo(Symbol(), MODE_MINLOT);
+   g_maxLot = MarketInfo(Symbol(), MODE_MAXLOT);
+   g_lotStep = MarketInfo(Symbol(), MODE_LOTSTEP);
+   double tickSize = MarketInfo(Symbol(), MODE_TICKSIZE);
+   g_pointValue = tickSize > 0 ? MarketInfo(Symbol(), MODE_TICKVALUE) * Point / tickSize : 0;
+   int opened = initialize(Symbol(), MagicNumber, Digits, Point, g_minLot, g_maxLot,
+                           IsTesting() ? 1 : 0, g_pointValue, WindowHandle(Symbol(), Period()),
+                           SettingsName, Bid, Ask, AccountEquity());
+   if(opened != 1)
+     {
+      Print("A panel for ", Symbol(), " and magic number ", MagicNumber, " is open already");
+      return INIT_FAILED;
+     }
+   g_opened = true;
+   g_lastSecond = TimeToString(TimeCurrent(), TIME_DATE | TIME_SECONDS);
+   g_levels = getPartialCloseList(Symbol(), MagicNumber);
+   return INIT_SUCCEEDED;
+  }
+
+void OnTick()
+  {
+   if(checkClose(Symbol(), MagicNumber))
+     {
+      ExpertRemove();
+      return;
+     }
+   RefreshRates();
+   SendSnapshot();
+   if(IsTesting())
+      testerSpeed(Symbol(), MagicNumber);
+   int ownOrders = Synchronise();
+   PollSlots();
+   DrainCommands();
+   ManagePositions();
+   // What changes only when the trader edits it is read once a second of market time.
+   string now = TimeToString(TimeCurrent(), TIME_DATE | TIME_SECONDS);
+   if(now != g_lastSecond)
+     {
+      RunTimedActions(g_lastSecond, now);
+      g_lastSecond = now;
+      g_levels = getPartialCloseList(Symbol(), MagicNumber);
+     }
+   ManagePartialCloses();
+   if(ownOrders < g_ownOrders)
+      ForgetGoneTickets();
+   g_ownOrders = ownOrders;
+  }
+
+void OnDeinit(const int reason)
+  {
+   // A panel of the same symbol and magic that another advisor opened stays.
+   if(g_opened)
+      closeWindow(Symbol(), MagicNumber);
+   Print("Zelvan Trade Manager stops, reason ", reason);
+  }

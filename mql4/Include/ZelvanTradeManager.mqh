@@ -1,0 +1,50 @@
+//+------------------------------------------------------------------+
+//| ZelvanTradeManager.mqh: the panel library's 37 functions.         |
+//| Copy into MQL4\Include; ZelvanTradeManager.dll goes into          |
+//| MQL4\Libraries. Text goes in and comes out as MQL4 strings        |
+//| (UTF-16); a 4-byte BOOL argument is passed as int, a BOOL result  |
+//| read as bool. Every call names the panel by symbol and magic.     |
+//+------------------------------------------------------------------+
+#ifdef __MQL4__
+#import "ZelvanTradeManager.dll"
+#endif
+int    initialize(string instrument, int magic, int digits, double point, double minLot, double maxLot, int isTesting, double pointValue, int handle, string currSettingsName, double bid, double ask, double equity); // opens the panel in the chart window: 1, or -1 when one is open for this symbol and magic
+bool   checkClose(string instrument, int magic); // true once the trader has closed the panel: the advisor removes itself
+void   closeWindow(string instrument, int magic); // closes the panel when the advisor stops
+int    testerSpeed(string instrument, int magic); // in the tester: pauses as the panel's speed slider says
+void   setData(string instrument, int magic, double bid, double ask, string time, double sumPLinCurrency, int sumPLinPoints, double sumLot, int positionsNumber, double equity, double baseCurrencyTicker); // the tick's prices and the advisor's own orders' figures
+void   startSynchronize(string instrument, int magic); // begins the pass that mirrors the orders
+void   actualizeOrder(string instrument, int magic, int ticket, int type, double lot, double openPrice, double stopLoss, double takeProfit, double profit, int profitPips); // reports one order of this symbol and magic
+void   endSynchronize(string instrument, int magic); // ends the pass: orders not reported are gone
+string getAction(string instrument, int magic); // the oldest order command ("512;PC;100"), "" when none
+void   deleteAction(string instrument, int magic); // drops that command once carried out
+int    getButtonActionValue(string instrument, int magic, int slot); // a button slot: 0 sell, 1 buy, 2 close all, 3 close sells, 4 close buys, 5 delete pending sells, 6 delete pending buys, 7 settings set changed
+void   setButtonActionValue(string instrument, int magic, int slot, int value); // resets a slot to 0 after acting on it
+double checkPending(string instrument, int magic, int buySell); // pending distance or price, 0 for a market order
+int    checkPriceType(string instrument, int magic, int type); // unit of the pending (0), stop loss (1), take profit (2): 1 price, 2 points, 3 money
+double getSL(string instrument, int magic, int buySell); // stop loss in its unit, 0 when off
+double getTP(string instrument, int magic, int buySell); // take profit in its unit, 0 when off
+int    getSLMode(string instrument, int magic); // stop-loss unit list: 0 points, 1 price, 2 money
+int    getTPMode(string instrument, int magic); // take-profit unit list: 0 points, 1 price, 2 money
+int    getSlippage(string instrument, int magic, int buySell); // slippage in points, 9999 when off
+int    getMaxSpread(string instrument, int magic, int buySell); // largest spread to trade at, in points, 9999 when off
+string getComment(string instrument, int magic, int buySell); // order comment, "" when off
+double getLotSize(string instrument, int magic, int SLinPoint, double AccEquity, double pv, int buySell); // lot for the order, fixed or sized from the risk and the stop distance
+int    getLotMode(string instrument, int magic, int orderType); // lot mode: 0 fixed, 1 percent of equity, 2 money
+double getRisk(string instrument, int magic, int orderType); // the risk input
+int    getTSValue(string instrument, int magic, int type); // trailing stop: 0 on, 1 start, 2 distance, 3 step, in points
+int    getBEValue(string instrument, int magic, int type); // break-even: 0 on, 1 start, 2 gain, in points
+double getGlobalSLValue(string instrument, int magic, int type); // global stop loss in money: 0 on, 1 amount
+double getGlobalTPValue(string instrument, int magic, int type); // global take profit in money: 0 on, 1 amount
+string getTimeToCloseBuySell(string instrument, int magic, int type); // moment "yyyy.MM.dd HH:mm:ss" to close all (0), open a buy (1), open a sell (2); "" when off
+string getPartialCloseList(string instrument, int magic); // partial-close levels "points:percent;...", "" when none
+void   addCompletedPartialClose(string instrument, int magic, int ticket, int newTicket, int level, int addLevel); // records a level done and the ticket the rest of the position now has
+string getCompletedPartialClose(string instrument, int magic, int ticket); // levels already done for a ticket, "0;2"
+string getPartialCloseTicketsList(string instrument, int magic); // tickets with levels done, "501;503"
+void   removeTicketFromPartialCloseList(string instrument, int magic, int ticket); // forgets a ticket that is gone
+void   showInfo(string instrument, int magic, string text, string title, int error); // reports what the advisor did (error 0) or what failed (error 1)
+bool   getInfoRealization(string instrument, int magic); // whether execution reports are shown at all
+string getCurrentSettingsName(string instrument, int magic); // name of the settings set in use
+#ifdef __MQL4__
+#import
+#endif

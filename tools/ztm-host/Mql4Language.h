@@ -1,0 +1,50 @@
+#pragma once
+// The part of MQL4 that is not C++ already, so that the advisor and the #import header compile as
+// C++: MQL4's string (UTF-16, copied by value), its scalar types and its named constants. The
+// terminal's functions are in Mql4Terminal.h.
+
+#include "core/Utf.h"
+
+#include <compare>
+#include <string>
+
+namespace ztm::mql4 {
+
+using datetime = long long;
+using color = int;
+
+class string {
+ public:
+  string() = default;
+  string(const char* utf8) : text_(toUtf16(utf8)) {}
+  string(const char16_t* text) : text_(text ? text : u"") {}
+  string(std::u16string text) : text_(std::move(text)) {}
+
+  const char16_t* c_str() const { return text_.c_str(); }
+  const std::u16string& text() const { return text_; }
+  std::string utf8() const { return toUtf8(text_); }
+
+  string& operator+=(const string& more) {
+    text_ += more.text_;
+    return *this;
+  }
+  friend string operator+(string left, const string& right) { return left += right; }
+  friend bool operator==(const string&, const string&) = default;
+  friend std::strong_ordering operator<=>(const string&, const string&) = default;
+
+ private:
+  std::u16string text_;
+};
+
+constexpr int OP_BUY = 0, OP_SELL = 1, OP_BUYLIMIT = 2, OP_SELLLIMIT = 3, OP_BUYSTOP = 4,
+              OP_SELLSTOP = 5;
+constexpr int SELECT_BY_POS = 0, SELECT_BY_TICKET = 1, MODE_TRADES = 0;
+constexpr int MODE_POINT = 11, MODE_DIGITS = 12, MODE_SPREAD = 13, MODE_STOPLEVEL = 14,
+              MODE_TICKVALUE = 16, MODE_TICKSIZE = 17, MODE_MINLOT = 23, MODE_LOTSTEP = 24,
+              MODE_MAXLOT = 25;
+constexpr int TIME_DATE = 1, TIME_MINUTES = 2, TIME_SECONDS = 4;
+constexpr int INIT_SUCCEEDED = 0, INIT_FAILED = 1;
+constexpr int PERIOD_CURRENT = 0;
+constexpr color clrNONE = -1;
+
+}  // namespace ztm::mql4

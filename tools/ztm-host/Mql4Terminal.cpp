@@ -1,0 +1,315 @@
+#include "tools/ztm-host/Mql4Terminal.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace ztm::mql4 {
+
+namespace {
+
+constexpr double kMinLot = 0.01, kMaxLot = 100.0, kLotStep = 0.01;
+constexpr int ERR_NO_RESULT = 1, ERR_INVALID_PRICE = 129, ERR_INVALID_STOPS = 130,
+              ERR_INVALID_TRADE_VOLUME = 131, ERR_REQUOTE = 138, ERR_UNKNOWN_SYMBOL = 4106,
+              ERR_INVALID_TICKET = 4108;
+
+struct Terminal {
+  TerminalSetup setup;
+  int ticks = 0;
+  int selected = 0;  // ticket of the selected order
+  int lastError = 0;
+  bool removeRequested = false;
+};
+
+Terminal& terminal() {
+  static Terminal instance;
+  return instance;
+}
+
+hostsim::SimulatedMarket& market() { return *terminal().setup.market; }
+
+const hostsim::SimOrder* selectedOrder() { return market().find(terminal().selected); }
+
+bool fail(int error) {
+  terminal().lastError = error;
+  return false;
+}
+
+const char* typeName(int type) {
+  static const char* names[] = {"buy", "sell", "buy-limit", "sell-limit", "buy-stop", "sell-stop"};
+  return type >= 0 && type <= 5 ? names[type] : "unknown";
+}
+
+std::string priceText(double value) { return DoubleToString(value, Digits).utf8(); }
+
+void journal(const std::string& line) { printLine("broker: " + line); }
+
+bool isBuy(int type) { return type == OP_BUY || type == OP_BUYLIMIT || type == OP_BUYSTOP; }
+
+bool near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance + 1e-9; }
+
+bool validLot(double lots) {
+  const double steps = lots / kLotStep;
+  return lots >= kMinLot - 1e-9 && lots <= kMaxLot + 1e-9 && near(steps, std::round(steps), 1e-6);
+}
+
+// Stops on the right side of the price they are measured from: for a position the price it
+// would close at, for a pending order its open price.
+bool validStops(int type, double openPrice, double stopLoss, double takeProfit) {
+  double reference = openPrice;
+  if (type == OP_BUY) reference = Bid;
+  if (type == OP_SELL) reference = Ask;
+  if (isBuy(type)) {
+    return (stopLoss == 0 || stopLoss < reference) && (takeProfit == 0 || takeProfit > reference);
+  }
+  return (stopLoss == 0 || stopLoss > reference) && (takeProfit == 0 || takeProfit < reference);
+}
+
+bool validPendingPrice(int type, double price) {
+  switch (type) {
+    case OP_BUYLIMIT: return price < Ask;
+    case OP_BUYSTOP: return price > Ask;
+    case OP_SELLLIMIT: return price > Bid;
+    case OP_SELLSTOP: return price < Bid;
+  }
+  return false;
+}
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+long long daysFromCivil(int year, int month, int day) {
+  year -= month <= 2;
+  const long long era = (year >= 0 ? year : year - 399) / 400;
+  const long long yearOfEra = year - era * 400;
+  const long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+void civilFromDays(long long days, int& year, int& month, int& day) {
+  days += 719468;
+  const long long era = (days >= 0 ? days : days - 146096) / 146097;
+  const long long dayOfEra = days - era * 146097;
+  const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const long long mp = (5 * dayOfYear + 2) / 153;
+  day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
+  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  year = static_cast<int>(yearOfEra + era * 400 + (month <= 2));
+}
+
+}  // namespace
+
+double Bid = 0, Ask = 0, Point = 0;
+int Digits = 0;
+
+void attachTerminal(const TerminalSetup& setup) {
+  terminal() = Terminal{setup};
+  Point = setup.market->point();
+  Digits = setup.digits;
+  RefreshRates();
+}
+
+void nextTick() {
+  ++terminal().ticks;
+  market().step();
+  RefreshRates();
+}
+
+bool removeRequested() { return terminal().removeRequested; }
+
+datetime datetimeOf(int year, int month, int day, int hour, int minute, int second) {
+  return daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+string Symbol() { return terminal().setup.symbol; }
+int Period() { return 1; }
+bool IsTesting() { return terminal().setup.testing; }
+
+int WindowHandle(string symbol, int) {
+  return symbol == Symbol() ? terminal().setup.chartHandle : 0;
+}
+
+bool RefreshRates() {
+  Bid = market().bid();
+  Ask = market().ask();
+  return true;
+}
+
+double MarketInfo(string symbol, int type) {
+  if (!(symbol == Symbol())) return fail(ERR_UNKNOWN_SYMBOL), 0.0;
+  switch (type) {
+    case MODE_POINT: return Point;
+    case MODE_DIGITS: return Digits;
+    case MODE_SPREAD: return std::round((Ask - Bid) / Point);
+    case MODE_STOPLEVEL: return 0;
+    case MODE_TICKVALUE: return market().pointValue();
+    case MODE_TICKSIZE: return Point;
+    case MODE_MINLOT: return kMinLot;
+    case MODE_LOTSTEP: return kLotStep;
+    case MODE_MAXLOT: return kMaxLot;
+  }
+  return 0;
+}
+
+double AccountEquity() { return market().equity(); }
+
+// Ten ticks a second of market time.
+datetime TimeCurrent() { return terminal().setup.start + terminal().ticks / 10; }
+
+string TimeToString(datetime value, int mode) {
+  const long long days = value >= 0 ? value / 86400 : (value - 86399) / 86400;
+  const long long seconds = value - days * 86400;
+  int year, month, day;
+  civilFromDays(days, year, month, day);
+  char text[40] = "";
+  int length = 0;
+  if (mode & TIME_DATE) length = std::snprintf(text, sizeof text, "%04d.%02d.%02d", year, month, day);
+  if (mode & (TIME_MINUTES | TIME_SECONDS)) {
+    if (length > 0) text[length++] = ' ';
+    length += std::snprintf(text + length, sizeof text - length, "%02d:%02d",
+                            static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60));
+    if (mode & TIME_SECONDS) {
+      std::snprintf(text + length, sizeof text - length, ":%02d", static_cast<int>(seconds % 60));
+    }
+  }
+  return string(text);
+}
+
+int GetLastError() {
+  const int error = terminal().lastError;
+  terminal().lastError = 0;
+  return error;
+}
+
+void ExpertRemove() { terminal().removeRequested = true; }
+
+int OrdersTotal() { return static_cast<int>(market().orders().size()); }
+
+bool OrderSelect(int index, int select, int) {
+  const auto& orders = market().orders();
+  if (select == SELECT_BY_POS) {
+    if (index < 0 || index >= static_cast<int>(orders.size())) return false;
+    terminal().selected = orders[index].ticket;
+    return true;
+  }
+  if (!market().find(index)) return false;
+  terminal().selected = index;
+  return true;
+}
+
+int OrderTicket() { return selectedOrder() ? selectedOrder()->ticket : 0; }
+int OrderType() { return selectedOrder() ? selectedOrder()->type : 0; }
+double OrderLots() { return selectedOrder() ? selectedOrder()->lot : 0; }
+double OrderOpenPrice() { return selectedOrder() ? selectedOrder()->openPrice : 0; }
+double OrderStopLoss() { return selectedOrder() ? selectedOrder()->stopLoss : 0; }
+double OrderTakeProfit() { return selectedOrder() ? selectedOrder()->takeProfit : 0; }
+double OrderProfit() { return selectedOrder() ? market().profit(*selectedOrder()) : 0; }
+double OrderSwap() { return 0; }
+double OrderCommission() { return 0; }
+datetime OrderCloseTime() { return 0; }
+int OrderMagicNumber() { return selectedOrder() ? selectedOrder()->magic : 0; }
+string OrderSymbol() { return selectedOrder() ? Symbol() : string(); }
+string OrderComment() { return selectedOrder() ? string(selectedOrder()->comment.c_str()) : string(); }
+
+int OrderSend(string symbol, int cmd, double volume, double price, int slippage, double stoploss,
+              double takeprofit, string comment, int magic, datetime, color) {
+  const std::string request = std::string(typeName(cmd)) + " " + DoubleToString(volume, 2).utf8() +
+                              " at " + priceText(price) + " sl " + priceText(stoploss) +
+                              " tp " + priceText(takeprofit);
+  int error = 0;
+  if (!(symbol == Symbol())) error = ERR_UNKNOWN_SYMBOL;
+  else if (cmd < OP_BUY || cmd > OP_SELLSTOP || !validLot(volume)) error = ERR_INVALID_TRADE_VOLUME;
+  else if (cmd <= OP_SELL && !near(price, cmd == OP_BUY ? Ask : Bid, slippage * Point)) error = ERR_REQUOTE;
+  else if (cmd > OP_SELL && !validPendingPrice(cmd, price)) error = ERR_INVALID_PRICE;
+  else if (!validStops(cmd, price, stoploss, takeprofit)) error = ERR_INVALID_STOPS;
+  if (error) {
+    journal("refused " + request + ", error " + std::to_string(error));
+    fail(error);
+    return -1;
+  }
+  const int ticket = market().open(cmd, volume, price, stoploss, takeprofit, comment.utf8(), magic);
+  const hostsim::SimOrder& order = *market().find(ticket);
+  journal("opened #" + std::to_string(ticket) + " " + typeName(cmd) + " " +
+          DoubleToString(volume, 2).utf8() + " at " + priceText(order.openPrice) + " sl " +
+          priceText(stoploss) + " tp " + priceText(takeprofit) + " magic " +
+          std::to_string(magic) + " comment \"" + comment.utf8() + "\"");
+  return ticket;
+}
+
+bool OrderModify(int ticket, double price, double stoploss, double takeprofit, datetime, color) {
+  const hostsim::SimOrder* order = market().find(ticket);
+  if (!order) return fail(ERR_INVALID_TICKET);
+  const bool pending = order->type > OP_SELL;
+  const double openPrice = pending ? price : order->openPrice;
+  if (order->stopLoss == stoploss && order->takeProfit == takeprofit && order->openPrice == openPrice) {
+    return fail(ERR_NO_RESULT);
+  }
+  if ((pending && !validPendingPrice(order->type, price)) ||
+      !validStops(order->type, openPrice, stoploss, takeprofit)) {
+    journal("refused to modify #" + std::to_string(ticket) + " sl " + priceText(stoploss) +
+            " tp " + priceText(takeprofit) + " price " + priceText(price));
+    return fail(pending && !validPendingPrice(order->type, price) ? ERR_INVALID_PRICE : ERR_INVALID_STOPS);
+  }
+  market().modify(ticket, stoploss, takeprofit, openPrice);
+  journal("modified #" + std::to_string(ticket) + " sl " + priceText(stoploss) + " tp " +
+          priceText(takeprofit) + " price " + priceText(openPrice));
+  return true;
+}
+
+bool OrderClose(int ticket, double lots, double price, int slippage, color) {
+  const hostsim::SimOrder* order = market().find(ticket);
+  if (!order || order->type > OP_SELL) return fail(ERR_INVALID_TICKET);
+  if (!validLot(lots) || lots > order->lot + 1e-9) return fail(ERR_INVALID_TRADE_VOLUME);
+  if (!near(price, order->type == OP_BUY ? Bid : Ask, slippage * Point)) return fail(ERR_REQUOTE);
+  const int rest = market().close(ticket, lots);
+  journal("closed " + DoubleToString(lots, 2).utf8() + " of #" + std::to_string(ticket) + " at " +
+          priceText(price) + (rest > 0 ? ", rest #" + std::to_string(rest) : std::string()));
+  return true;
+}
+
+bool OrderDelete(int ticket, color) {
+  if (!market().remove(ticket)) return fail(ERR_INVALID_TICKET);
+  journal("deleted #" + std::to_string(ticket));
+  return true;
+}
+
+string IntegerToString(long long number) { return string(std::to_string(number).c_str()); }
+
+string DoubleToString(double value, int digits) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", digits, value);
+  return string(text);
+}
+
+double StringToDouble(string text) { return std::strtod(text.utf8().c_str(), nullptr); }
+long long StringToInteger(string text) { return std::strtoll(text.utf8().c_str(), nullptr, 10); }
+int StringLen(string text) { return static_cast<int>(text.text().size()); }
+
+int StringFind(string text, string match, int start) {
+  if (start < 0 || start > StringLen(text)) return -1;
+  const size_t at = text.text().find(match.text(), static_cast<size_t>(start));
+  return at == std::u16string::npos ? -1 : static_cast<int>(at);
+}
+
+string StringSubstr(string text, int start, int length) {
+  if (start < 0 || start >= StringLen(text)) return string();
+  return string(text.text().substr(static_cast<size_t>(start),
+                                   length < 0 ? std::u16string::npos : static_cast<size_t>(length)));
+}
+
+double NormalizeDouble(double value, int digits) {
+  const double scale = std::pow(10.0, digits);
+  return std::round(value * scale) / scale;
+}
+
+double MathAbs(double value) { return std::fabs(value); }
+double MathRound(double value) { return std::round(value); }
+double MathFloor(double value) { return std::floor(value); }
+double MathMax(double a, double b) { return a > b ? a : b; }
+double MathMin(double a, double b) { return a < b ? a : b; }
+
+void printLine(const std::string& line) {
+  std::fprintf(terminal().setup.journal, "%s\n", line.c_str());
+  std::fflush(terminal().setup.journal);
+}
+
+}  // namespace ztm::mql4

@@ -1,0 +1,94 @@
+#pragma once
+// The terminal's built-in functions and predefined variables that the advisor uses, answered by
+// the simulated broker. One advisor per process, as one chart runs one Expert Advisor.
+
+#include "tools/ztm-host/Mql4Language.h"
+#include "tools/ztm-host/SimulatedMarket.h"
+
+#include <cstdio>
+
+namespace ztm::mql4 {
+
+// What the host sets up before OnInit and moves on each tick.
+struct TerminalSetup {
+  hostsim::SimulatedMarket* market = nullptr;
+  std::u16string symbol = u"EURUSD";
+  int digits = 5;
+  int chartHandle = 0;
+  bool testing = false;
+  datetime start = 0;   // market time of the first tick
+  std::FILE* journal = stdout;
+};
+void attachTerminal(const TerminalSetup& setup);
+// One tick has come: the market time moves on 100 ms, the predefined prices follow the market.
+void nextTick();
+// True once the advisor has called ExpertRemove.
+bool removeRequested();
+datetime datetimeOf(int year, int month, int day, int hour, int minute, int second);
+
+extern double Bid, Ask, Point;
+extern int Digits;
+
+string Symbol();
+int Period();
+bool IsTesting();
+int WindowHandle(string symbol, int period);
+bool RefreshRates();
+double MarketInfo(string symbol, int type);
+double AccountEquity();
+datetime TimeCurrent();
+string TimeToString(datetime value, int mode = TIME_DATE | TIME_MINUTES);
+int GetLastError();
+void ExpertRemove();
+
+int OrdersTotal();
+bool OrderSelect(int index, int select, int pool = MODE_TRADES);
+int OrderTicket();
+int OrderType();
+double OrderLots();
+double OrderOpenPrice();
+double OrderStopLoss();
+double OrderTakeProfit();
+double OrderProfit();
+double OrderSwap();
+double OrderCommission();
+datetime OrderCloseTime();
+int OrderMagicNumber();
+string OrderSymbol();
+string OrderComment();
+int OrderSend(string symbol, int cmd, double volume, double price, int slippage,
+              double stoploss, double takeprofit, string comment = "", int magic = 0,
+              datetime expiration = 0, color arrow = clrNONE);
+bool OrderModify(int ticket, double price, double stoploss, double takeprofit, datetime expiration,
+                 color arrow = clrNONE);
+bool OrderClose(int ticket, double lots, double price, int slippage, color arrow = clrNONE);
+bool OrderDelete(int ticket, color arrow = clrNONE);
+
+string IntegerToString(long long number);
+string DoubleToString(double value, int digits = 8);
+double StringToDouble(string text);
+long long StringToInteger(string text);
+int StringLen(string text);
+int StringFind(string text, string match, int start = 0);
+string StringSubstr(string text, int start, int length = -1);
+double NormalizeDouble(double value, int digits);
+double MathAbs(double value);
+double MathRound(double value);
+double MathFloor(double value);
+double MathMax(double a, double b);
+double MathMin(double a, double b);
+
+void printLine(const std::string& line);
+inline std::string printed(string value) { return value.utf8(); }
+inline std::string printed(const char* value) { return value; }
+inline std::string printed(int value) { return std::to_string(value); }
+inline std::string printed(double value) { return DoubleToString(value, 8).utf8(); }
+// Print writes its arguments one after the other as a line of the journal.
+template <class... Parts>
+void Print(const Parts&... parts) {
+  std::string line;
+  ((line += printed(parts)), ...);
+  printLine(line);
+}
+
+}  // namespace ztm::mql4
