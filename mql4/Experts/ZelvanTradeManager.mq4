@@ -86,6 +86,12 @@ double NormaliseLot(double lot)
 
 void Modify(int ticket, double price, double stopLoss, double takeProfit, bool tell)
   {
+   // The server refuses a modification that changes nothing (error 1): not a failure here.
+   if(OrderSelect(ticket, SELECT_BY_TICKET) &&
+      OrderStopLoss() == NormalizeDouble(stopLoss, Digits) &&
+      OrderTakeProfit() == NormalizeDouble(takeProfit, Digits) &&
+      (OrderType() <= OP_SELL || OrderOpenPrice() == NormalizeDouble(price, Digits)))
+      return;
    string what = "#" + IntegerToString(ticket) + ": stop loss " + PriceText(stopLoss) +
                  ", take profit " + PriceText(takeProfit) + ", price " + PriceText(price);
    if(!OrderModify(ticket, NormalizeDouble(price, Digits), NormalizeDouble(stopLoss, Digits),
