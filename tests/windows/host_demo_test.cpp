@@ -263,6 +263,13 @@ TEST(HostEndToEnd, OrdersATraderAsksForOnThePanelReachTheBrokerAsAsked) {
   EXPECT_EQ(sell[4], "1.09150");
   EXPECT_EQ(sell[5], "1.08600");
 
+  // In preview mode the advisor only tells what it would send.
+  controls.tick("cbPreview", true);
+  controls.click("btnSell");
+  EXPECT_FALSE(host.waitForLine("Preview, not sent: Sell 0.20 lots at 1.09000, stop loss 1.09150").empty())
+      << host.output();
+  controls.tick("cbPreview", false);
+
   // Close All: the position closed in full, the pending order deleted.
   controls.click("btnCloseAll");
   EXPECT_FALSE(host.waitForLine("broker: closed 0.50 of #" + buy[1] + " at \\S+\n").empty())
@@ -292,7 +299,7 @@ TEST(HostEndToEnd, OrdersATraderAsksForOnThePanelReachTheBrokerAsAsked) {
   EXPECT_TRUE(host.ended(60000)) << "the host ends with its chart";
   const std::string output = host.output();
   EXPECT_EQ(output.find("refused"), std::string::npos) << output;
-  EXPECT_EQ(output.find("opened #", output.find("Buy not sent")), std::string::npos) << output;
+  EXPECT_EQ(output.find("opened #", output.find("Preview, not sent")), std::string::npos) << output;
   EXPECT_NE(output.find("stops, reason 4"), std::string::npos) << output;
   EXPECT_NE(output.find("host stopped after"), std::string::npos) << output;
 }
