@@ -73,6 +73,16 @@ RECT Scale::rect(const ui::Rect& design) const {
   return {s(design.x), s(design.y), s(design.x + design.width), s(design.y + design.height)};
 }
 
+PhaseClock::PhaseClock(BuildTimes& times) : times_(times) { QueryPerformanceCounter(&last_); }
+
+void PhaseClock::lap(const char* phase) {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  times_.phases.emplace_back(phase, (now.QuadPart - last_.QuadPart) * 1000.0 / frequency.QuadPart);
+  last_ = now;
+}
+
 // --- fonts and measuring ---
 
 FontCache::FontCache(Scale scale) : scale_(scale), family_(interfaceFontFamily()) {}
@@ -208,11 +218,6 @@ FormBinder::FormBinder(ui::Form& form, HWND window, Scale scale)
   mailbox_->window = window;
   mailbox_->binder = this;
 
-  toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
-                             static_cast<HINSTANCE>(thisModule()), nullptr);
-
   // Subscribed before the controls are read, so no change can fall between reading and
   // listening; a change that comes in meanwhile is applied twice, which is harmless.
   const auto& controls = form.controls();
@@ -260,10 +265,25 @@ FormBinder::FormBinder(ui::Form& form, HWND window, Scale scale)
   });
 
   bound_[0]->window = window;
-  for (size_t i = 1; i < bound_.size(); ++i) create(*bound_[i]);
+  // In passes, one kind of work for every control at a time, each timed for the benchmark.
+  PhaseClock clock(buildTimes_);
+  for (size_t i = 1; i < bound_.size(); ++i) createWindow(*bound_[i]);
+  clock.lap("building the controls");
+  for (size_t i = 1; i < bound_.size(); ++i) applyFont(*bound_[i]);
+  clock.lap("fonts");
+  for (size_t i = 1; i < bound_.size(); ++i) applyState(*bound_[i]);
+  clock.lap("applying the set to the controls");
+  for (size_t i = 1; i < bound_.size(); ++i) applyLayout(*bound_[i]);
   for (auto& bound : bound_) {
     if (bound->model->kind() == ui::ControlKind::TabControl) showPages(*bound);
   }
+  clock.lap("first layout of the controls");
+  toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                             static_cast<HINSTANCE>(thisModule()), nullptr);
+  for (size_t i = 1; i < bound_.size(); ++i) applyToolTip(*bound_[i]);
+  clock.lap("tool tips");
 }
 
 FormBinder::~FormBinder() {
@@ -297,7 +317,7 @@ HWND FormBinder::containerOf(const ui::Control& control) const {
   return parent ? parent->window : window_;
 }
 
-void FormBinder::create(Bound& bound) {
+void FormBinder::createWindow(Bound& bound) {
   ui::Control& model = *bound.model;
   HWND parent = containerOf(model);
   const RECT area = scale_.rect(model.bounds());
@@ -376,7 +396,17 @@ void FormBinder::create(Bound& bound) {
 
   if (!bound.container) subclass(bound.window);
   if (bound.arrows) subclass(bound.arrows);
-  SendMessageW(bound.window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(model.font())), FALSE);
+}
+
+void FormBinder::applyFont(Bound& bound) {
+  if (!bound.window) return;
+  SendMessageW(bound.window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(bound.model->font())),
+               FALSE);
+}
+
+void FormBinder::applyState(Bound& bound) {
+  if (!bound.window) return;
+  ui::Control& model = *bound.model;
   applyText(bound);
   applyItems(bound);
   if (dynamic_cast<ui::CheckBox*>(&model)) apply(bound, ui::Property::Checked);
@@ -385,10 +415,14 @@ void FormBinder::create(Bound& bound) {
     apply(bound, ui::Property::Value);
   }
   applySelection(bound);
-  place(bound);
-  applyToolTip(bound);
   EnableWindow(bound.window, model.enabled());
   if (bound.arrows) EnableWindow(bound.arrows, model.enabled());
+}
+
+void FormBinder::applyLayout(Bound& bound) {
+  if (!bound.window) return;
+  ui::Control& model = *bound.model;
+  place(bound);
   if (model.kind() != ui::ControlKind::TabPage) {
     const int show = model.visible() ? SW_SHOWNA : SW_HIDE;
     ShowWindow(bound.window, show);

@@ -57,6 +57,22 @@ class GdiTextMeasurer : public ui::TextMeasurer {
   HDC dc_;
 };
 
+// How long each phase of building a window's controls took, in order, in milliseconds.
+struct BuildTimes {
+  std::vector<std::pair<const char*, double>> phases;
+};
+
+// Adds the time since the previous lap (or its making) as a phase.
+class PhaseClock {
+ public:
+  explicit PhaseClock(BuildTimes& times);
+  void lap(const char* phase);
+
+ private:
+  BuildTimes& times_;
+  LARGE_INTEGER last_;
+};
+
 class FormBinder {
  public:
   // Builds the controls of `form` inside `window`, whose client area is the form; on the
@@ -87,6 +103,7 @@ class FormBinder {
   std::function<void()> backgroundClicked;
 
   Scale scale() const { return scale_; }
+  const BuildTimes& buildTimes() const { return buildTimes_; }
   ui::Form& form() const { return form_; }
 
  private:
@@ -97,7 +114,10 @@ class FormBinder {
   static LRESULT CALLBACK previewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                       UINT_PTR id, DWORD_PTR data);
 
-  void create(Bound& bound);
+  void createWindow(Bound& bound);
+  void applyFont(Bound& bound);
+  void applyState(Bound& bound);
+  void applyLayout(Bound& bound);
   HWND containerOf(const ui::Control& control) const;
   void subclass(HWND window);
   void apply(Bound& bound, ui::Property property);
@@ -126,6 +146,7 @@ class FormBinder {
   Scale scale_;
   FontCache fonts_;
   HWND toolTip_ = nullptr;
+  BuildTimes buildTimes_;
   std::vector<std::unique_ptr<Bound>> bound_;
   std::shared_ptr<Mailbox> mailbox_;
   std::map<COLORREF, HBRUSH> brushes_;
