@@ -85,16 +85,17 @@ int runShowPhases(int runs) {
       auto [width, height] = window.designFrame();
       panel->setFrameSize(width, height);
       record("first layout with the real frame", msSince(step));
-      ShowWindow(window.handle(), SW_SHOWNORMAL);
-      UpdateWindow(window.handle());
-      record("showing", msSince(step));
+      // The order of the panel's own first show: pinned while hidden, then shown.
       environment.pinning.pinWindows(reinterpret_cast<WindowHandle>(window.handle()), 0,
                                      reinterpret_cast<WindowHandle>(chart.window()));
       record("pinning", msSince(step));
+      ShowWindow(window.handle(), SW_SHOWNORMAL);
+      UpdateWindow(window.handle());
+      record("showing", msSince(step));
+      record("shown and pinned", std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
       settle();
-      record("messages left after pinning", msSince(step));
-      auto all = begin;
-      record("total", msSince(all));
+      record("after showing: other pages, tool tips", msSince(step));
+      record("total", std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
       DestroyWindow(window.handle());
       settle();
     });

@@ -43,10 +43,14 @@ int openPanel(hostsim::LoadedLibrary& dll, const bench::ChartThread& chart) {
                         1.1, 1.1002, 10000.0);
 }
 
-// The panel is shown when its window stands visible inside the chart and its thread answers.
-bool shownAndPinned(const bench::ChartThread& chart) {
+// The panel's window once it stands visible inside the chart.
+HWND shownAndPinned(const bench::ChartThread& chart) {
   HWND panel = FindWindowExW(chart.window(), nullptr, nullptr, kTitle);
-  if (!panel || !IsWindowVisible(panel)) return false;
+  return panel && IsWindowVisible(panel) ? panel : nullptr;
+}
+
+// Its thread handles messages again: what the window builds after showing is done.
+bool answers(HWND panel) {
   DWORD_PTR ignored = 0;
   return SendMessageTimeoutW(panel, WM_NULL, 0, 0, SMTO_NORMAL, 50, &ignored) != 0;
 }
@@ -117,19 +121,23 @@ int main(int argc, char** argv) {
   bench::ChartThread chart;
   Series initialize{"initialize", {}};
   Series show{"initialize to shown and pinned", {}};
+  Series answering{"initialize to answering messages", {}};
   Series closeShown{"closeWindow of a shown panel", {}};
   Series closeEarly{"closeWindow right after initialize", {}};
   int failures = 0;
 
-  std::printf("cycle   initialize   shown   close shown   close early (ms)\n");
+  std::printf("cycle   initialize   shown   answering   close shown   close early (ms)\n");
   // The advisor's calls come from a thread of their own, as the terminal makes them.
   std::thread advisor([&] {
     for (int cycle = 1; cycle <= cycles; ++cycle) {
       auto start = Clock::now();
       if (openPanel(dll, chart) != 1) ++failures;
       initialize.values.push_back(msSince(start));
-      while (!shownAndPinned(chart) && Clock::now() - start < kShowLimit) Sleep(kPollMs);
+      HWND panel = nullptr;
+      while (!(panel = shownAndPinned(chart)) && Clock::now() - start < kShowLimit) Sleep(kPollMs);
       show.values.push_back(msSince(start));
+      while (panel && !answers(panel) && Clock::now() - start < kShowLimit) Sleep(kPollMs);
+      answering.values.push_back(msSince(start));
       start = Clock::now();
       dll.closeWindow(kSymbol, kMagic);
       closeShown.values.push_back(msSince(start));
@@ -141,8 +149,9 @@ int main(int argc, char** argv) {
       closeEarly.values.push_back(msSince(start));
       if (!dll.checkClose(kSymbol, kMagic)) ++failures;
 
-      std::printf("%5d %12.1f %7.1f %13.1f %13.1f\n", cycle, initialize.values.back(),
-                  show.values.back(), closeShown.values.back(), closeEarly.values.back());
+      std::printf("%5d %12.1f %7.1f %11.1f %13.1f %13.1f\n", cycle, initialize.values.back(),
+                  show.values.back(), answering.values.back(), closeShown.values.back(),
+                  closeEarly.values.back());
       if (cycle % 10 == 0) {
         std::printf("after %d cycles: resident %.1f MiB, threads %d\n", cycle,
                     residentBytes() / 1048576.0, threadCount());
@@ -155,7 +164,9 @@ int main(int argc, char** argv) {
   Sleep(3000);
   std::printf("after the last cycle and 3 s: resident %.1f MiB, threads %d\n",
               residentBytes() / 1048576.0, threadCount());
-  for (const Series* series : {&initialize, &show, &closeShown, &closeEarly}) series->print();
+  for (const Series* series : {&initialize, &show, &answering, &closeShown, &closeEarly}) {
+    series->print();
+  }
   if (failures) std::printf("%d calls did not answer as a host expects\n", failures);
   return failures ? 1 : 0;
 }

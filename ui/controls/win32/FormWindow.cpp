@@ -41,8 +41,9 @@ DWORD formExStyle(const ui::Form& form) {
   return WS_EX_CONTROLPARENT | (form.topMost() ? WS_EX_TOPMOST : 0);
 }
 
-FormWindow::FormWindow(ui::Form& form, Scale scale, MessageHook hook, HWND owner)
-    : form_(form), scale_(scale), hook_(std::move(hook)) {
+FormWindow::FormWindow(ui::Form& form, Scale scale, MessageHook hook, HWND owner,
+                       std::function<bool()> stopBuilding)
+    : form_(form), scale_(scale), hook_(std::move(hook)), stopBuilding_(std::move(stopBuilding)) {
   registerClass(&FormWindow::windowProc);
   const ui::Rect client = form.bounds();
   RECT frame = {0, 0, scale(client.width), scale(client.height)};
@@ -88,7 +89,7 @@ LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam
 LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (message == WM_CREATE) {
-    binder_ = std::make_unique<FormBinder>(form_, window_, scale_);
+    binder_ = std::make_unique<FormBinder>(form_, window_, scale_, stopBuilding_);
   }
   if (hook_ && hook_(message, wParam, lParam, result)) return result;
   if (binder_ && binder_->handleMessage(window_, message, wParam, lParam, result)) return result;
