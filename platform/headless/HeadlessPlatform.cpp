@@ -324,4 +324,6 @@ PanelRegistry& hostRegistry() {
   return *registry;
 }
 
+void keepLibraryLoaded() {}
+
 }  // namespace ztm

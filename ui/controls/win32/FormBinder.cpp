@@ -1,5 +1,6 @@
 #include "ui/controls/win32/FormBinder.h"
 
+#include "platform/win32/ThreadFailure.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Platform.h"
 #include "ui/controls/ComboBox.h"
@@ -217,9 +218,14 @@ class FormBinder::Container {
     }
     auto* self = reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     LRESULT result = 0;
-    if (self && message != WM_NCDESTROY &&
-        self->binder_.handleMessage(window, message, wParam, lParam, result)) {
-      return result;
+    try {
+      if (self && message != WM_NCDESTROY &&
+          self->binder_.handleMessage(window, message, wParam, lParam, result)) {
+        return result;
+      }
+    } catch (...) {
+      showUncaughtFailure(self->binder_.form().name() + ": ");
+      return 0;
     }
     result = DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY && self) {
@@ -1042,7 +1048,17 @@ void FormBinder::onKeyDown(WPARAM key) {
 // Every child passes its key presses through here first: the form's key preview, and the
 // keys a number box takes for itself.
 LRESULT CALLBACK FormBinder::previewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR, DWORD_PTR data) {
+                                         UINT_PTR id, DWORD_PTR data) {
+  try {
+    return previewMessage(window, message, wParam, lParam, id, data);
+  } catch (...) {
+    showUncaughtFailure(reinterpret_cast<FormBinder*>(data)->form().name() + ": ");
+    return 0;
+  }
+}
+
+LRESULT FormBinder::previewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR, DWORD_PTR data) {
   auto* binder = reinterpret_cast<FormBinder*>(data);
   if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(window, &FormBinder::previewProc, kPreviewSubclass);

@@ -115,6 +115,8 @@ class FormBinder {
 
   static LRESULT CALLBACK previewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                       UINT_PTR id, DWORD_PTR data);
+  static LRESULT previewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                UINT_PTR id, DWORD_PTR data);
 
   // Builds `controls` in passes; false when told to stop on the way.
   bool build(const std::vector<Bound*>& controls, PhaseClock* clock);

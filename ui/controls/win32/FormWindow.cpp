@@ -1,6 +1,7 @@
 #include "ui/controls/win32/FormWindow.h"
 
 #include "core/Utf.h"
+#include "platform/win32/ThreadFailure.h"
 #include "platform/win32/Win32Platform.h"
 
 #include <cmath>
@@ -78,7 +79,14 @@ LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam
   }
   auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  LRESULT result = self->handle(message, wParam, lParam);
+  LRESULT result = 0;
+  try {
+    result = self->handle(message, wParam, lParam);
+  } catch (...) {
+    showUncaughtFailure(self->form_.name() + ": ");
+    // A window whose making failed half way still exists, without its controls.
+    result = message == WM_NCCREATE ? TRUE : 0;
+  }
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     self->window_ = nullptr;
