@@ -249,8 +249,12 @@ void frmMainForm::enableOrderTableLater() {
   };
   try {
     std::thread([self = weak_from_this(), &clock = platform_.clock, enable] {
-      clock.sleepFor(kTableEnableDelay);
-      if (auto panel = self.lock()) panel->post(enable);
+      try {
+        clock.sleepFor(kTableEnableDelay);
+        if (auto panel = self.lock()) panel->post(enable);
+      } catch (...) {
+        // No memory left to post with: the table stays refused until the next pass's step.
+      }
     }).detach();
   } catch (const std::system_error&) {
     post(enable);  // no thread for the pause: better enabled early than never

@@ -1,5 +1,6 @@
 // Questions before trading and the host's execution and error reports.
 
+#include "core/Failure.h"
 #include "core/frmMainForm.h"
 
 #include <thread>
@@ -16,8 +17,16 @@ void frmMainForm::showInfo(const std::string& text, const std::string& title, bo
   if (!(error ? infoError_.load() : infoRealization_.load())) return;
   // Neither the host nor the panel waits for the user to read it.
   std::thread([self = shared_from_this(), text, title] {
-    self->platform_.dialogs.show(
-        {text, title, MessageButtons::Ok, MessageIcon::Information, self->windowHandle()});
+    try {
+      self->platform_.dialogs.show(
+          {text, title, MessageButtons::Ok, MessageIcon::Information, self->windowHandle()});
+    } catch (...) {
+      try {
+        self->showFailure("showInfo: " + describeFailure(std::current_exception(), "showInfo"));
+      } catch (...) {
+        // A worker must not end the process; nothing is left to tell the user with.
+      }
+    }
   }).detach();
 }
 

@@ -19,8 +19,9 @@ class frmMainForm;
 class PanelView {
  public:
   virtual ~PanelView() = default;
-  // Shows the window for the first time, with its title.
-  virtual void show(const std::string& title) = 0;
+  virtual void setTitle(const std::string& title) = 0;
+  // Shows the window for the first time, where it stands (already pinned in its chart).
+  virtual void show() = 0;
   // As the close box: the panel's closing step runs, the window goes and the UI loop ends.
   virtual void close() = 0;
   // The window's handle, to own the panel's message boxes; 0 while there is none.

@@ -166,22 +166,36 @@ std::shared_ptr<UiLoop> frmMainForm::loop() const {
 }
 
 void frmMainForm::showMyForm(UiLoop& loop) {
-  if (closeRequested_.load()) {
-    closingStep();
-    return;
+  try {
+    // A close request that comes meanwhile stops the building where it is.
+    if (!closeRequested_.load()) view_ = views_.create(*this, loop);
+    if (view_ && !closeRequested_.load()) {
+      if (form_) form_->setText(windowTitle());
+      view_->setTitle(windowTitle());
+      windowHandle_.store(view_->handle());
+      // Pinned while still hidden, so the window appears once, in its place in the chart.
+      pinToChart();
+      view_->show();
+      loop.run();
+    }
+  } catch (...) {
+    showFailure("showMyForm: " + describeFailure(std::current_exception(), "showMyForm"));
   }
-  view_ = views_.create(*this, loop);
-  if (form_) form_->setText(windowTitle());
-  view_->show(windowTitle());
-  windowHandle_.store(view_->handle());
-  pinToChart();
-  loop.run();
   windowHandle_.store(0);
-  view_.reset();
+  try {
+    view_.reset();
+  } catch (...) {
+    // The window is going anyway; the closing step below still runs.
+  }
+  // However the window ended (the close box, closeWindow, its chart destroyed, a failure), the
+  // panel ends closed.
+  closingStep();
 }
 
 void frmMainForm::closeWindow() {
   closeRequested_.store(true);
+  // The key counts as closed at once, whatever the UI thread is busy with.
+  markClosed();
   auto loop = this->loop();
   if (!loop) {
     // No UI thread yet: it will close the panel before showing anything.
@@ -199,12 +213,19 @@ void frmMainForm::closeWindow() {
     handled->set_value();
   });
   // Work dropped because the loop has already ended breaks the promise, which ends the wait too.
-  done.wait();
+  // A UI thread that cannot answer in time (its chart's thread not answering it, say) finishes
+  // closing on its own: the terminal ends an advisor whose deinitialisation lasts too long.
+  done.wait_for(kCloseWaitLimit);
+}
+
+void frmMainForm::markClosed() {
+  if (closedMarked_.exchange(true)) return;
+  if (closedNotifier_) closedNotifier_();
 }
 
 void frmMainForm::closingStep() {
   if (closing_.exchange(true)) return;
-  if (closedNotifier_) closedNotifier_();
+  markClosed();
   platform_.clock.sleepFor(kClosingPause);
   {
     std::lock_guard guard(ordersMutex_);

@@ -62,6 +62,8 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
  public:
   static constexpr int kSlotCount = 8;
   static constexpr auto kClosingPause = std::chrono::milliseconds(700);
+  // The longest closeWindow waits for the UI thread to handle the request.
+  static constexpr auto kCloseWaitLimit = std::chrono::milliseconds(2000);
   // How long the order table refuses input after a pass removed rows.
   static constexpr auto kTableEnableDelay = std::chrono::milliseconds(50);
 
@@ -78,9 +80,11 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
                double baseCurrencyTicker);
   // The tester-speed control, 0 to 10.
   int testerSpeed() const;
-  // Returns once the window has handled the request; a panel whose window never opened is
-  // closed without ever being shown.
+  // Marks the key closed at once and returns once the window has handled the request, or after
+  // kCloseWaitLimit when the UI thread cannot answer; the panel then finishes closing on its
+  // own thread. A panel whose window is still being built stops building and is never shown.
   void closeWindow();
+  bool closeRequested() const { return closeRequested_.load(); }
   // Throws std::out_of_range for a slot outside 0 to 7.
   int getButtonActionValue(int slot) const;
   void setButtonActionValue(int slot, int value);
@@ -188,10 +192,14 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // UI thread, once the window exists.
   void setFrameSize(int width, int height);
 
-  // Body of the UI thread: shows the window and runs its loop until the window has closed.
+  // Body of the UI thread: shows the window and runs its loop until the window has closed; the
+  // closing step has run when it returns. Catches every failure.
   void showMyForm(UiLoop& loop);
-  // Runs once when the window starts closing, by its close box or by closeWindow.
+  // Runs once when the window starts closing, by its close box or by closeWindow, and at the
+  // latest once the window has gone by any other road.
   void closingStep();
+  // Tells the registry the panel is closed (the closing step's first step); once only.
+  void markClosed();
   // Creates the order table when it does not exist yet and shows it; from then on passes
   // mirror the host's orders into it. Nothing once the panel is closing.
   void openOrderTable();
@@ -347,6 +355,7 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   std::atomic<bool> refreshPending_{false};
   std::atomic<bool> closeRequested_{false};
   std::atomic<bool> closing_{false};
+  std::atomic<bool> closedMarked_{false};
   std::atomic<WindowHandle> windowHandle_{0};
   std::unique_ptr<PanelView> view_;
   ui::AverageCharacterMeasurer fallbackMeasurer_;

@@ -27,6 +27,7 @@ int ZTM_STDCALL initialize(HostText instrument, int magic, int digits, double po
                            double maxLot, HostBool isTesting, double pointValue, int handle,
                            HostText currSettingsName, double bid, double ask, double equity) {
   try {
+    keepLibraryLoaded();
     PanelArguments arguments;
     arguments.instrument = toUtf8(hostText(instrument));
     arguments.magic = magic;

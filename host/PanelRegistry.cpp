@@ -36,7 +36,11 @@ int PanelRegistry::initialize(std::u16string_view instrument, int magic,
   }
   try {
     auto panel = std::make_shared<frmMainForm>(platform_, views_, arguments);
-    panel->onClosed([this, keyText] { markClosed(keyText); });
+    // This entry, not whatever holds the key by then: a later initialize may have replaced it
+    // while this panel still finishes closing.
+    panel->onClosed([weak = std::weak_ptr<FormSet>(entry)] {
+      if (auto closed = weak.lock()) closed->isClosed.store(true);
+    });
     {
       std::unique_lock guard(mutex_);
       entry->myForm = panel;
@@ -64,12 +68,6 @@ bool PanelRegistry::checkClose(std::u16string_view key) const {
   std::shared_lock guard(mutex_);
   auto it = openPanels_.find(key);
   return it != openPanels_.end() && it->second->isClosed.load();
-}
-
-void PanelRegistry::markClosed(std::u16string_view key) {
-  std::shared_lock guard(mutex_);
-  auto it = openPanels_.find(key);
-  if (it != openPanels_.end()) it->second->isClosed.store(true);
 }
 
 }  // namespace ztm

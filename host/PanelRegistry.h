@@ -40,8 +40,6 @@ class PanelRegistry {
   };
   using Map = std::unordered_map<std::u16string, std::shared_ptr<FormSet>, KeyHash, std::equal_to<>>;
 
-  void markClosed(std::u16string_view key);
-
   const Platform platform_;
   PanelViewFactory& views_;
   mutable std::shared_mutex mutex_;

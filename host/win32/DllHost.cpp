@@ -4,6 +4,10 @@
 #include "platform/win32/Win32Platform.h"
 #include "ui/panel/win32/PanelWindow.h"
 
+#include <windows.h>
+
+#include <mutex>
+
 namespace ztm {
 
 // Never destroyed: panel threads and message boxes may outlive the static destructors.
@@ -12,6 +16,15 @@ PanelRegistry& hostRegistry() {
   static auto* windows = new win32::PanelWindows;
   static auto* registry = new PanelRegistry(environment->platform(), *windows);
   return *registry;
+}
+
+void keepLibraryLoaded() {
+  static std::once_flag pinned;
+  std::call_once(pinned, [] {
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCWSTR>(win32::thisModule()), &self);
+  });
 }
 
 }  // namespace ztm

@@ -255,18 +255,16 @@ HeadlessPanelView::~HeadlessPanelView() {
   std::erase_if(views_.open_, [this](const auto& entry) { return entry.first == this; });
 }
 
-void HeadlessPanelView::show(const std::string& title) {
-  shown_ = true;
+void HeadlessPanelView::show() {
   std::lock_guard guard(views_.mutex_);
-  views_.titles_.push_back(title);
-  views_.open_.emplace_back(this, title);
+  views_.titles_.push_back(title_);
+  views_.open_.emplace_back(this, title_);
 }
 
 void HeadlessPanelView::close() {
   if (closed_) return;
   closed_ = true;
   panel_.closingStep();
-  shown_ = false;
   loop_.quit();
 }
 
@@ -325,5 +323,7 @@ PanelRegistry& hostRegistry() {
       new PanelRegistry(headless::environment().platform(), headless::environment().views);
   return *registry;
 }
+
+void keepLibraryLoaded() {}
 
 }  // namespace ztm

@@ -133,16 +133,18 @@ class HeadlessUiThreads : public UiThreads {
   std::unique_ptr<UiThread> start(std::function<void(UiLoop&)> body) override;
 };
 
-// A panel "window" that has no pixels: it knows its title and whether it is open.
+// A panel "window" that has no pixels: it knows its title and whether it is open. Like a real
+// window it has a handle from its making until it closes.
 class HeadlessPanelViews;
 
 class HeadlessPanelView : public PanelView {
  public:
   HeadlessPanelView(frmMainForm& panel, UiLoop& loop, HeadlessPanelViews& views);
   ~HeadlessPanelView() override;
-  void show(const std::string& title) override;
+  void setTitle(const std::string& title) override { title_ = title; }
+  void show() override;
   void close() override;
-  WindowHandle handle() const override { return shown_ ? 1 : 0; }
+  WindowHandle handle() const override { return closed_ ? 0 : 1; }
   void repaint() override {}
   void showModal(ui::Form& form) override;
 
@@ -150,7 +152,7 @@ class HeadlessPanelView : public PanelView {
   frmMainForm& panel_;
   UiLoop& loop_;
   HeadlessPanelViews& views_;
-  bool shown_ = false;
+  std::string title_;
   bool closed_ = false;
   friend class HeadlessPanelViews;
 };

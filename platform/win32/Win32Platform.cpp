@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Platform.h"
 
+#include "platform/win32/ThreadFailure.h"
 #include "platform/win32/WideText.h"
 
 #include <windows.h>
@@ -180,7 +181,11 @@ class MessageLoop : public UiLoop {
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kRunPosted) {
       if (auto* loop = reinterpret_cast<MessageLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
-        loop->runPosted();
+        try {
+          loop->runPosted();
+        } catch (...) {
+          showUncaughtFailure("posted work: ");
+        }
       }
       return 0;
     }
@@ -202,8 +207,12 @@ class LoopThread : public UiThread {
       : loop_(std::make_shared<MessageLoop>()),
         finished_(std::make_shared<std::atomic<bool>>(false)) {
     std::thread([loop = loop_, finished = finished_, body = std::move(body)] {
-      loop->bind();
-      body(*loop);
+      try {
+        loop->bind();
+        body(*loop);
+      } catch (...) {
+        showUncaughtFailure("UI thread: ");
+      }
       loop->end();
       finished->store(true);
     }).detach();

@@ -4,6 +4,7 @@
 #include "core/TesterPacing.h"
 #include "core/Utf.h"
 #include "support/HostFixture.h"
+#include "ui/controls/SimpleControls.h"
 
 #include <cmath>
 #include <limits>
@@ -148,6 +149,30 @@ TEST_F(HostApi, CloseBeforeTheWindowExistsClosesWithoutShowing) {
   EXPECT_EQ(e.clock.takePauses(), std::vector<std::chrono::milliseconds>{700ms});
   auto titles = e.views.shownTitles();
   EXPECT_EQ(std::count(titles.begin(), titles.end(), arguments.instrument + " - 77"), 0);
+}
+
+// The terminal ends an advisor whose deinitialisation lasts too long: closeWindow must come back
+// even when the panel's UI thread cannot answer, and the key must be free again at once.
+TEST_F(HostApi, CloseWindowReturnsWhileTheUiThreadCannotAnswer) {
+  ASSERT_EQ(open(8), 1);
+  const char16_t* s = symbol().c_str();
+  auto old = panel(8);
+  ASSERT_TRUE(eventually([&] { return old->windowHandle() != 0; }));
+  env().clock.takePauses();
+  env().clock.holdPauses(true);
+  // Unticking Pin pauses on the UI thread; held, the thread answers nothing.
+  old->post([old] { old->form().get<ui::CheckBox>("cbPin").userClick(); });
+  closeWindow(s, 8);
+  EXPECT_TRUE(checkClose(s, 8)) << "closed at once, while the UI thread is still busy";
+  ASSERT_EQ(open(8), 1) << "the key opens again";
+  EXPECT_FALSE(checkClose(s, 8));
+  env().clock.holdPauses(false);
+  EXPECT_TRUE(eventually([&] { return old->windowHandle() == 0; }))
+      << "the old panel finishes closing on its own thread";
+  EXPECT_EQ(old->orderCount(), 0u);
+  EXPECT_FALSE(checkClose(s, 8)) << "the old panel's closing leaves the new one open";
+  EXPECT_TRUE(messages().empty());
+  close(8);
 }
 
 TEST(TesterPacing, PauseTable) {

@@ -1,5 +1,6 @@
 #include "ui/controls/win32/FormBinder.h"
 
+#include "platform/win32/ThreadFailure.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Platform.h"
 #include "ui/controls/ComboBox.h"
@@ -12,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <tuple>
 
 namespace ztm::win32 {
 
@@ -22,6 +25,8 @@ constexpr int kFirstId = 1000;
 constexpr int kFirstArrowsId = 20000;
 // Changes made on other threads reach the window's thread as one message per batch.
 constexpr UINT kSyncMessage = WM_APP + 0x5A1;
+// Posted at the end of building: what the first sight of the window does not need.
+constexpr UINT kBuildRest = WM_APP + 0x5A2;
 constexpr wchar_t kContainerClass[] = L"ZelvanTradeManagerContainer";
 constexpr UINT_PTR kPreviewSubclass = 0x5A17;
 // Extra height of a drop-down list's window below its selection field, at design size.
@@ -73,26 +78,55 @@ RECT Scale::rect(const ui::Rect& design) const {
   return {s(design.x), s(design.y), s(design.x + design.width), s(design.y + design.height)};
 }
 
-// --- fonts and measuring ---
+PhaseClock::PhaseClock(BuildTimes& times) : times_(times) { QueryPerformanceCounter(&last_); }
 
-FontCache::FontCache(Scale scale) : scale_(scale), family_(interfaceFontFamily()) {}
-
-FontCache::~FontCache() {
-  for (auto& [key, font] : fonts_) DeleteObject(font);
+void PhaseClock::lap(const char* phase) {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  times_.phases.emplace_back(phase, (now.QuadPart - last_.QuadPart) * 1000.0 / frequency.QuadPart);
+  last_ = now;
 }
 
-HFONT FontCache::get(const ui::Font& font) {
-  auto key = std::make_pair(font.size, font.bold);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
+// --- fonts and measuring ---
+
+namespace {
+
+// Process-wide GDI objects, never deleted: windows of any thread may still draw with them.
+std::mutex gdiMutex;
+std::map<std::tuple<double, double, bool>, HFONT> sharedFonts;
+std::map<COLORREF, HBRUSH> sharedBrushes;
+
+}  // namespace
+
+const std::wstring& FontCache::family() {
+  static const std::wstring found = interfaceFontFamily();
+  return found;
+}
+
+HFONT FontCache::get(const ui::Font& font) const {
+  const std::wstring& face = family();
+  std::lock_guard guard(gdiMutex);
+  auto key = std::make_tuple(scale_.factor, font.size, font.bold);
+  auto it = sharedFonts.find(key);
+  if (it != sharedFonts.end()) return it->second;
   LOGFONTW description = {};
   description.lfHeight = -static_cast<LONG>(std::lround(font.size * 96.0 / 72.0 * scale_.factor));
   description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
   description.lfCharSet = DEFAULT_CHARSET;
   description.lfQuality = DEFAULT_QUALITY;
-  wcsncpy_s(description.lfFaceName, LF_FACESIZE, family_.c_str(), _TRUNCATE);
+  wcsncpy_s(description.lfFaceName, LF_FACESIZE, face.c_str(), _TRUNCATE);
   HFONT made = CreateFontIndirectW(&description);
-  fonts_.emplace(key, made);
+  sharedFonts.emplace(key, made);
+  return made;
+}
+
+HBRUSH sharedBrush(COLORREF color) {
+  std::lock_guard guard(gdiMutex);
+  auto it = sharedBrushes.find(color);
+  if (it != sharedBrushes.end()) return it->second;
+  HBRUSH made = CreateSolidBrush(color);
+  sharedBrushes.emplace(color, made);
   return made;
 }
 
@@ -118,6 +152,8 @@ struct FormBinder::Bound {
   HWND window = nullptr;
   HWND arrows = nullptr;  // a number box's up-down
   std::unique_ptr<Container> container;  // a tab page
+  Bound* page = nullptr;  // the tab page the control stands on, if any
+  bool pageBuilt = false;  // a tab page: its controls exist
   int subscription = 0;
   int id() const { return kFirstId + index; }
 };
@@ -182,9 +218,14 @@ class FormBinder::Container {
     }
     auto* self = reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     LRESULT result = 0;
-    if (self && message != WM_NCDESTROY &&
-        self->binder_.handleMessage(window, message, wParam, lParam, result)) {
-      return result;
+    try {
+      if (self && message != WM_NCDESTROY &&
+          self->binder_.handleMessage(window, message, wParam, lParam, result)) {
+        return result;
+      }
+    } catch (...) {
+      showUncaughtFailure(self->binder_.form().name() + ": ");
+      return 0;
     }
     result = DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY && self) {
@@ -200,18 +241,14 @@ class FormBinder::Container {
 
 // --- building ---
 
-FormBinder::FormBinder(ui::Form& form, HWND window, Scale scale)
+FormBinder::FormBinder(ui::Form& form, HWND window, Scale scale,
+                       std::function<bool()> stopBuilding)
     : form_(form), window_(window), scale_(scale), fonts_(scale),
-      mailbox_(std::make_shared<Mailbox>()) {
+      mailbox_(std::make_shared<Mailbox>()), stopBuilding_(std::move(stopBuilding)) {
   initCommonControls();
   mailbox_->thread = GetCurrentThreadId();
   mailbox_->window = window;
   mailbox_->binder = this;
-
-  toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
-                             static_cast<HINSTANCE>(thisModule()), nullptr);
 
   // Subscribed before the controls are read, so no change can fall between reading and
   // listening; a change that comes in meanwhile is applied twice, which is harmless.
@@ -260,10 +297,20 @@ FormBinder::FormBinder(ui::Form& form, HWND window, Scale scale)
   });
 
   bound_[0]->window = window;
-  for (size_t i = 1; i < bound_.size(); ++i) create(*bound_[i]);
+  for (auto& bound : bound_) bound->page = pageOf(*bound->model);
+  // Only what the window shows first: the form's own controls and the selected pages'.
+  std::vector<Bound*> shownFirst;
+  for (size_t i = 1; i < bound_.size(); ++i) {
+    Bound& bound = *bound_[i];
+    if (bound.model->kind() == ui::ControlKind::TabPage) bound.pageBuilt = pageSelected(bound);
+    if (!bound.page || bound.page->pageBuilt) shownFirst.push_back(&bound);
+  }
+  PhaseClock clock(buildTimes_);
+  if (!build(shownFirst, &clock)) return;
   for (auto& bound : bound_) {
     if (bound->model->kind() == ui::ControlKind::TabControl) showPages(*bound);
   }
+  PostMessageW(window_, kBuildRest, 0, 0);
 }
 
 FormBinder::~FormBinder() {
@@ -288,7 +335,6 @@ FormBinder::~FormBinder() {
     bound.container.reset();
   }
   if (toolTip_ && IsWindow(toolTip_)) DestroyWindow(toolTip_);
-  for (auto& [color, made] : brushes_) DeleteObject(made);
 }
 
 HWND FormBinder::containerOf(const ui::Control& control) const {
@@ -297,7 +343,76 @@ HWND FormBinder::containerOf(const ui::Control& control) const {
   return parent ? parent->window : window_;
 }
 
-void FormBinder::create(Bound& bound) {
+bool FormBinder::build(const std::vector<Bound*>& controls, PhaseClock* clock) {
+  auto lap = [clock](const char* phase) {
+    if (clock) clock->lap(phase);
+  };
+  for (Bound* bound : controls) {
+    if (stopBuilding_ && stopBuilding_()) return false;
+    createWindow(*bound);
+  }
+  lap("building the controls");
+  for (Bound* bound : controls) applyFont(*bound);
+  lap("fonts");
+  for (Bound* bound : controls) applyState(*bound);
+  lap("applying the set to the controls");
+  for (Bound* bound : controls) applyLayout(*bound);
+  lap("first layout of the controls");
+  if (toolTip_) {
+    for (Bound* bound : controls) applyToolTip(*bound);
+  }
+  return !(stopBuilding_ && stopBuilding_());
+}
+
+void FormBinder::buildPage(Bound& page) {
+  if (page.pageBuilt) return;
+  page.pageBuilt = true;
+  std::vector<Bound*> controls;
+  for (auto& bound : bound_) {
+    if (bound->page == &page) controls.push_back(bound.get());
+  }
+  build(controls, nullptr);
+}
+
+void FormBinder::buildRest() {
+  for (auto& bound : bound_) {
+    if (bound->model->kind() == ui::ControlKind::TabPage && !bound->pageBuilt) buildPage(*bound);
+  }
+  if (toolTip_ || (stopBuilding_ && stopBuilding_())) return;
+  toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                             static_cast<HINSTANCE>(thisModule()), nullptr);
+  for (size_t i = 1; i < bound_.size(); ++i) applyToolTip(*bound_[i]);
+}
+
+FormBinder::Bound* FormBinder::pageOf(const ui::Control& control) const {
+  std::string parent = control.parent();
+  while (!parent.empty()) {
+    Bound* container = boundByName(parent);
+    if (!container) return nullptr;
+    if (container->model->kind() == ui::ControlKind::TabPage) return container;
+    parent = container->model->parent();
+  }
+  return nullptr;
+}
+
+bool FormBinder::pageSelected(const Bound& page) const {
+  const std::string& tabsName = page.model->parent();
+  Bound* tabs = boundByName(tabsName);
+  auto* control = tabs ? dynamic_cast<ui::TabControl*>(tabs->model) : nullptr;
+  if (!control) return true;
+  int position = 0;
+  for (const auto& other : bound_) {
+    if (other.get() == &page) return position == control->selectedIndex();
+    if (other->model->kind() == ui::ControlKind::TabPage && other->model->parent() == tabsName) {
+      ++position;
+    }
+  }
+  return false;
+}
+
+void FormBinder::createWindow(Bound& bound) {
   ui::Control& model = *bound.model;
   HWND parent = containerOf(model);
   const RECT area = scale_.rect(model.bounds());
@@ -376,7 +491,17 @@ void FormBinder::create(Bound& bound) {
 
   if (!bound.container) subclass(bound.window);
   if (bound.arrows) subclass(bound.arrows);
-  SendMessageW(bound.window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(model.font())), FALSE);
+}
+
+void FormBinder::applyFont(Bound& bound) {
+  if (!bound.window) return;
+  SendMessageW(bound.window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(bound.model->font())),
+               FALSE);
+}
+
+void FormBinder::applyState(Bound& bound) {
+  if (!bound.window) return;
+  ui::Control& model = *bound.model;
   applyText(bound);
   applyItems(bound);
   if (dynamic_cast<ui::CheckBox*>(&model)) apply(bound, ui::Property::Checked);
@@ -385,10 +510,14 @@ void FormBinder::create(Bound& bound) {
     apply(bound, ui::Property::Value);
   }
   applySelection(bound);
-  place(bound);
-  applyToolTip(bound);
   EnableWindow(bound.window, model.enabled());
   if (bound.arrows) EnableWindow(bound.arrows, model.enabled());
+}
+
+void FormBinder::applyLayout(Bound& bound) {
+  if (!bound.window) return;
+  ui::Control& model = *bound.model;
+  place(bound);
   if (model.kind() != ui::ControlKind::TabPage) {
     const int show = model.visible() ? SW_SHOWNA : SW_HIDE;
     ShowWindow(bound.window, show);
@@ -630,6 +759,7 @@ void FormBinder::showPages(Bound& tabs) {
       continue;
     }
     if (position++ == selected) {
+      buildPage(*page);
       shown = page->window;
     } else {
       ShowWindow(page->window, SW_HIDE);
@@ -658,6 +788,11 @@ bool FormBinder::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
     case kSyncMessage:
       if (window != window_) return false;
       applyPending();
+      result = 0;
+      return true;
+    case kBuildRest:
+      if (window != window_) return false;
+      buildRest();
       result = 0;
       return true;
     case WM_COMMAND: {
@@ -785,14 +920,6 @@ bool FormBinder::onNotify(Bound& bound, const NMHDR& header, LRESULT& result) {
   return false;
 }
 
-HBRUSH FormBinder::brush(COLORREF color) {
-  auto it = brushes_.find(color);
-  if (it != brushes_.end()) return it->second;
-  HBRUSH made = CreateSolidBrush(color);
-  brushes_.emplace(color, made);
-  return made;
-}
-
 bool FormBinder::onColor(Bound& bound, HDC dc, LRESULT& result) {
   ui::Control& model = *bound.model;
   ui::Color back = model.backColor();
@@ -804,7 +931,7 @@ bool FormBinder::onColor(Bound& bound, HDC dc, LRESULT& result) {
   SetTextColor(dc, model.enabled() ? colorRef(model.foreColor()) : GetSysColor(COLOR_GRAYTEXT));
   SetBkColor(dc, colorRef(back));
   SetBkMode(dc, TRANSPARENT);
-  result = reinterpret_cast<LRESULT>(brush(colorRef(back)));
+  result = reinterpret_cast<LRESULT>(sharedBrush(colorRef(back)));
   return true;
 }
 
@@ -814,7 +941,7 @@ void FormBinder::drawButton(Bound& bound, const DRAWITEMSTRUCT& item) {
   RECT face = item.rcItem;
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
   const bool disabled = (item.itemState & ODS_DISABLED) != 0;
-  FillRect(dc, &face, brush(colorRef(button.backColor())));
+  FillRect(dc, &face, sharedBrush(colorRef(button.backColor())));
 
   const ui::Picture picture = button.picture();
   const int saved = SaveDC(dc);
@@ -824,7 +951,7 @@ void FormBinder::drawButton(Bound& bound, const DRAWITEMSTRUCT& item) {
     const int left = (face.left + face.right - width) / 2 + (pressed ? 1 : 0);
     const int top = (face.top + face.bottom - height) / 2 + (pressed ? 1 : 0);
     RECT area = {left, top, left + width, top + height};
-    FillRect(dc, &area, brush(colorRef(picture.background)));
+    FillRect(dc, &area, sharedBrush(colorRef(picture.background)));
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     for (const ui::PictureText& text : picture.texts) {
       std::wstring shown = wide(text.text);
@@ -850,7 +977,7 @@ void FormBinder::drawButton(Bound& bound, const DRAWITEMSTRUCT& item) {
   } else if (pressed) {
     DrawEdge(dc, &face, BDR_SUNKENOUTER, BF_RECT);
   } else if (button.borderSize > 0 && border.a != 0) {
-    HBRUSH frame = brush(colorRef(border));
+    HBRUSH frame = sharedBrush(colorRef(border));
     for (int i = 0; i < button.borderSize; ++i) {
       RECT ring = {face.left + i, face.top + i, face.right - i, face.bottom - i};
       FrameRect(dc, &ring, frame);
@@ -921,7 +1048,17 @@ void FormBinder::onKeyDown(WPARAM key) {
 // Every child passes its key presses through here first: the form's key preview, and the
 // keys a number box takes for itself.
 LRESULT CALLBACK FormBinder::previewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR, DWORD_PTR data) {
+                                         UINT_PTR id, DWORD_PTR data) {
+  try {
+    return previewMessage(window, message, wParam, lParam, id, data);
+  } catch (...) {
+    showUncaughtFailure(reinterpret_cast<FormBinder*>(data)->form().name() + ": ");
+    return 0;
+  }
+}
+
+LRESULT FormBinder::previewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR, DWORD_PTR data) {
   auto* binder = reinterpret_cast<FormBinder*>(data);
   if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(window, &FormBinder::previewProc, kPreviewSubclass);

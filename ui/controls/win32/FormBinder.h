@@ -26,21 +26,20 @@ struct Scale {
 };
 
 // The interface font at any size: "Microsoft Sans Serif" where the system has it, else Tahoma.
-// Owns its fonts; they go with it.
+// The fonts are made once per process and shared by every window of every panel; they live as
+// long as the process, as the library does once loaded.
 class FontCache {
  public:
-  explicit FontCache(Scale scale);
-  FontCache(const FontCache&) = delete;
-  FontCache& operator=(const FontCache&) = delete;
-  ~FontCache();
-  HFONT get(const ui::Font& font);
-  const std::wstring& family() const { return family_; }
+  explicit FontCache(Scale scale) : scale_(scale) {}
+  HFONT get(const ui::Font& font) const;
+  static const std::wstring& family();
 
  private:
   Scale scale_;
-  std::wstring family_;
-  std::map<std::pair<double, bool>, HFONT> fonts_;
 };
+
+// A solid brush of `color`, made once per process and shared like the fonts.
+HBRUSH sharedBrush(COLORREF color);
 
 // Measures in 96-dpi pixels with GDI, which adds no margins around the text.
 class GdiTextMeasurer : public ui::TextMeasurer {
@@ -57,11 +56,30 @@ class GdiTextMeasurer : public ui::TextMeasurer {
   HDC dc_;
 };
 
+// How long each phase of building a window's controls took, in order, in milliseconds.
+struct BuildTimes {
+  std::vector<std::pair<const char*, double>> phases;
+};
+
+// Adds the time since the previous lap (or its making) as a phase.
+class PhaseClock {
+ public:
+  explicit PhaseClock(BuildTimes& times);
+  void lap(const char* phase);
+
+ private:
+  BuildTimes& times_;
+  LARGE_INTEGER last_;
+};
+
 class FormBinder {
  public:
   // Builds the controls of `form` inside `window`, whose client area is the form; on the
-  // window's thread, which is the only thread that touches the controls afterwards.
-  FormBinder(ui::Form& form, HWND window, Scale scale);
+  // window's thread, which is the only thread that touches the controls afterwards. The
+  // controls of tab pages not shown yet, and the tool tips, follow once the thread is back in
+  // its message loop, or at once when their page is chosen. While `stopBuilding` answers true,
+  // building stops where it is.
+  FormBinder(ui::Form& form, HWND window, Scale scale, std::function<bool()> stopBuilding = {});
   FormBinder(const FormBinder&) = delete;
   FormBinder& operator=(const FormBinder&) = delete;
   ~FormBinder();
@@ -87,6 +105,7 @@ class FormBinder {
   std::function<void()> backgroundClicked;
 
   Scale scale() const { return scale_; }
+  const BuildTimes& buildTimes() const { return buildTimes_; }
   ui::Form& form() const { return form_; }
 
  private:
@@ -96,8 +115,19 @@ class FormBinder {
 
   static LRESULT CALLBACK previewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                       UINT_PTR id, DWORD_PTR data);
+  static LRESULT previewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                UINT_PTR id, DWORD_PTR data);
 
-  void create(Bound& bound);
+  // Builds `controls` in passes; false when told to stop on the way.
+  bool build(const std::vector<Bound*>& controls, PhaseClock* clock);
+  void buildPage(Bound& page);
+  void buildRest();
+  bool pageSelected(const Bound& page) const;
+  Bound* pageOf(const ui::Control& control) const;
+  void createWindow(Bound& bound);
+  void applyFont(Bound& bound);
+  void applyState(Bound& bound);
+  void applyLayout(Bound& bound);
   HWND containerOf(const ui::Control& control) const;
   void subclass(HWND window);
   void apply(Bound& bound, ui::Property property);
@@ -118,7 +148,6 @@ class FormBinder {
   Bound* boundById(int id) const;
   Bound* boundByWindow(HWND window) const;
   Bound* boundByName(std::string_view name) const;
-  HBRUSH brush(COLORREF color);
   std::wstring textOf(HWND window) const;
 
   ui::Form& form_;
@@ -126,9 +155,10 @@ class FormBinder {
   Scale scale_;
   FontCache fonts_;
   HWND toolTip_ = nullptr;
+  BuildTimes buildTimes_;
   std::vector<std::unique_ptr<Bound>> bound_;
   std::shared_ptr<Mailbox> mailbox_;
-  std::map<COLORREF, HBRUSH> brushes_;
+  std::function<bool()> stopBuilding_;
   int focusConnection_ = 0;
   int menuConnection_ = 0;
   // Set while the binder itself changes a control, so the notification it causes is no input.

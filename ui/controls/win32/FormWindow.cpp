@@ -1,6 +1,7 @@
 #include "ui/controls/win32/FormWindow.h"
 
 #include "core/Utf.h"
+#include "platform/win32/ThreadFailure.h"
 #include "platform/win32/Win32Platform.h"
 
 #include <cmath>
@@ -41,8 +42,9 @@ DWORD formExStyle(const ui::Form& form) {
   return WS_EX_CONTROLPARENT | (form.topMost() ? WS_EX_TOPMOST : 0);
 }
 
-FormWindow::FormWindow(ui::Form& form, Scale scale, MessageHook hook, HWND owner)
-    : form_(form), scale_(scale), hook_(std::move(hook)) {
+FormWindow::FormWindow(ui::Form& form, Scale scale, MessageHook hook, HWND owner,
+                       std::function<bool()> stopBuilding)
+    : form_(form), scale_(scale), hook_(std::move(hook)), stopBuilding_(std::move(stopBuilding)) {
   registerClass(&FormWindow::windowProc);
   const ui::Rect client = form.bounds();
   RECT frame = {0, 0, scale(client.width), scale(client.height)};
@@ -77,7 +79,14 @@ LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam
   }
   auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  LRESULT result = self->handle(message, wParam, lParam);
+  LRESULT result = 0;
+  try {
+    result = self->handle(message, wParam, lParam);
+  } catch (...) {
+    showUncaughtFailure(self->form_.name() + ": ");
+    // A window whose making failed half way still exists, without its controls.
+    result = message == WM_NCCREATE ? TRUE : 0;
+  }
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     self->window_ = nullptr;
@@ -88,7 +97,7 @@ LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam
 LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (message == WM_CREATE) {
-    binder_ = std::make_unique<FormBinder>(form_, window_, scale_);
+    binder_ = std::make_unique<FormBinder>(form_, window_, scale_, stopBuilding_);
   }
   if (hook_ && hook_(message, wParam, lParam, result)) return result;
   if (binder_ && binder_->handleMessage(window_, message, wParam, lParam, result)) return result;

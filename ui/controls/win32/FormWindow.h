@@ -18,7 +18,9 @@ class FormWindow {
   using MessageHook = std::function<bool(UINT, WPARAM, LPARAM, LRESULT&)>;
 
   // Creates the window hidden, on the calling thread, which must run a message loop.
-  FormWindow(ui::Form& form, Scale scale, MessageHook hook = {}, HWND owner = nullptr);
+  // `stopBuilding` lets the binder end its building early (see FormBinder).
+  FormWindow(ui::Form& form, Scale scale, MessageHook hook = {}, HWND owner = nullptr,
+             std::function<bool()> stopBuilding = {});
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
   ~FormWindow();
@@ -36,6 +38,7 @@ class FormWindow {
   ui::Form& form_;
   Scale scale_;
   MessageHook hook_;
+  std::function<bool()> stopBuilding_;
   HWND window_ = nullptr;
   std::unique_ptr<FormBinder> binder_;
 };

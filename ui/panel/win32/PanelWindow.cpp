@@ -14,12 +14,16 @@ Scale screenScale() {
 }
 
 PanelFormWindow::PanelFormWindow(ui::Form& form, Scale scale, std::function<void()> closing,
-                                 std::function<void()> destroyed)
+                                 std::function<void()> destroyed,
+                                 std::function<bool()> stopBuilding)
     : closing_(std::move(closing)),
       destroyed_(std::move(destroyed)),
-      window_(form, scale, [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-        return hook(message, wParam, lParam, result);
-      }) {
+      window_(
+          form, scale,
+          [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+            return hook(message, wParam, lParam, result);
+          },
+          nullptr, std::move(stopBuilding)) {
   if (FormBinder* binder = window_.binder()) {
     // A click beside every control ends an edit in progress, so a typed value is taken at once.
     binder->backgroundClicked = [this] { SetFocus(window_.handle()); };
@@ -43,15 +47,25 @@ bool PanelFormWindow::hook(UINT message, WPARAM, LPARAM, LRESULT& result) {
 
 PanelWindow::PanelWindow(frmMainForm& panel, UiLoop& loop)
     : scale_(screenScale()),
-      window_(panel.form(), scale_, [&panel] { panel.closingStep(); }, [&loop] { loop.quit(); }) {
+      window_(
+          panel.form(), scale_, [&panel] { panel.closingStep(); },
+          [&panel, &loop] {
+            // The chart window may take the panel with it, without a close request first.
+            panel.markClosed();
+            loop.quit();
+          },
+          [&panel] { return panel.closeRequested(); }) {
   // The layout pass sizes the window by its outer size; this frame is what Windows really adds.
   auto [width, height] = window_.designFrame();
   panel.setFrameSize(width, height);
 }
 
-void PanelWindow::show(const std::string& title) {
+void PanelWindow::setTitle(const std::string& title) {
   std::u16string text = toUtf16(title);
   SetWindowTextW(window_.handle(), reinterpret_cast<const wchar_t*>(text.c_str()));
+}
+
+void PanelWindow::show() {
   ShowWindow(window_.handle(), SW_SHOWNORMAL);
   UpdateWindow(window_.handle());
 }

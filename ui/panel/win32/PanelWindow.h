@@ -16,9 +16,10 @@ namespace ztm::win32 {
 // tests and tools can show a Form alone.
 class PanelFormWindow {
  public:
-  // `closing` runs at the close box before the window goes; `destroyed` once it has gone.
+  // `closing` runs at the close box before the window goes; `destroyed` once it has gone, by
+  // whatever road; `stopBuilding` ends the building of the controls early.
   PanelFormWindow(ui::Form& form, Scale scale, std::function<void()> closing = {},
-                  std::function<void()> destroyed = {});
+                  std::function<void()> destroyed = {}, std::function<bool()> stopBuilding = {});
   PanelFormWindow(const PanelFormWindow&) = delete;
   PanelFormWindow& operator=(const PanelFormWindow&) = delete;
 
@@ -46,7 +47,8 @@ class PanelWindow : public PanelView {
   PanelWindow& operator=(const PanelWindow&) = delete;
   ~PanelWindow() override = default;
 
-  void show(const std::string& title) override;
+  void setTitle(const std::string& title) override;
+  void show() override;
   void close() override;
   WindowHandle handle() const override { return reinterpret_cast<WindowHandle>(window_.handle()); }
   ui::TextMeasurer* textMeasurer() override { return &window_.measurer(); }
