@@ -52,6 +52,7 @@ void keepNotificationSwitches(frmMainForm& panel, const SettingsValue* chosen) n
   try {
     if (chosen) set.emplace(*chosen);
   } catch (...) {
+    // No readable set: every switch takes its safe value.
   }
   const auto flagOr = [&set](std::size_t entry, bool safe) {
     try {

@@ -12,11 +12,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdint>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ztm;
@@ -226,6 +228,46 @@ TEST_F(PanelInChart, ABoundKeyPressedInAControlTradesLikeItsButton) {
   EXPECT_TRUE(pumpUntil([&] { return panel->getButtonActionValue(1) == 1; }));
   EXPECT_EQ(panel->getButtonActionValue(0), 0) << "only the Buy slot";
   EXPECT_TRUE(watcher.seen().empty()) << "one-click trading asks nothing";
+}
+
+BOOL CALLBACK findEditShowing(HWND window, LPARAM wanted) {
+  auto& [text, found] = *reinterpret_cast<std::pair<const wchar_t*, HWND>*>(wanted);
+  wchar_t name[16] = {}, shown[32] = {};
+  GetClassNameW(window, name, 16);
+  GetWindowTextW(window, shown, 32);
+  if (_wcsicmp(name, L"Edit") != 0 || wcscmp(shown, text) != 0) return TRUE;
+  found = window;
+  return FALSE;
+}
+
+// Typed into the lot box, not committed, then the Buy key: the order goes out with the typed
+// lot. Holding the key sends auto-repeats, which open nothing more.
+TEST_F(PanelInChart, ABoundKeyTakesTypedTextOverAndItsRepeatsRunNothing) {
+  openPanel(chart);
+  onUi([&] {
+    panel->lShortcuts.assign(ui::kShortcutCount, ui::Shortcut{true, "ActionName", 0, ""});
+    panel->lShortcuts[1] = ui::Shortcut{true, "OpenBuy", ui::specialKeys::none, "F5"};
+    panel->form().get<ui::NumberBox>("nudLot").setValue(*Decimal::parse("0.37"));
+  });
+  std::pair<const wchar_t*, HWND> lotBox{L"0.37", nullptr};
+  EnumChildWindows(panelWindow(), &findEditShowing, reinterpret_cast<LPARAM>(&lotBox));
+  HWND edit = lotBox.second;
+  ASSERT_NE(edit, nullptr);
+  onUi([&] {
+    SetFocus(edit);
+    SetWindowTextW(edit, L"0.5");
+  });
+  ASSERT_TRUE(panel->form().get<ui::NumberBox>("nudLot").isEditing());
+  PostMessageW(edit, WM_KEYDOWN, VK_F5, 1);
+  EXPECT_TRUE(pumpUntil([&] { return panel->getButtonActionValue(1) == 1; }));
+  EXPECT_EQ(panel->getLotSize(0, 1000, 1, 1), 0.5);
+
+  panel->setButtonActionValue(1, 0);
+  for (int repeat = 0; repeat < 3; ++repeat) PostMessageW(edit, WM_KEYDOWN, VK_F5, 0x40000001);
+  settle();
+  ASSERT_TRUE(pumpUntil([&] { return panel->runningRequests() == 0; }));
+  EXPECT_EQ(panel->getButtonActionValue(1), 0) << "auto-repeats open nothing";
+  EXPECT_TRUE(watcher.seen().empty());
 }
 
 TEST_F(PanelInChart, AboutBoxIsModalCentredOnThePanelAndOnTopLikeIt) {
