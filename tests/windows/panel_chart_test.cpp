@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -268,6 +269,59 @@ TEST_F(PanelInChart, ABoundKeyTakesTypedTextOverAndItsRepeatsRunNothing) {
   ASSERT_TRUE(pumpUntil([&] { return panel->runningRequests() == 0; }));
   EXPECT_EQ(panel->getButtonActionValue(1), 0) << "auto-repeats open nothing";
   EXPECT_TRUE(watcher.seen().empty());
+}
+
+BOOL CALLBACK countOwnDialogs(HWND window, LPARAM count) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId() && wcscmp(name, L"#32770") == 0 && IsWindowVisible(window))
+    ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+int openDialogs() {
+  int count = 0;
+  EnumWindows(&countOwnDialogs, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// A failure that repeats on every tick: the open box's own loop runs the next ticks' refreshes,
+// which must not open a box inside it.
+TEST_F(PanelInChart, ARepeatingFailureShowsOneBoxAtATime) {
+  openPanel(chart);
+  onUi([&] {
+    // A lot from risk with the stop given as a price: NaN prices cannot be measured.
+    auto& form = panel->form();
+    form.get<ui::ComboBox>("cmbLotMode").setSelectedIndex(1);
+    form.get<ui::CheckBox>("cbSL").setChecked(true);
+    form.get<ui::ComboBox>("cmbSL").setSelectedIndex(1);
+  });
+  std::promise<void> ticked;
+  std::shared_future<void> release = ticked.get_future().share();
+  watcher.answerWith([release](const ztm::testing::SeenDialog&) {
+    release.wait();
+    return IDOK;
+  });
+  {
+    // The box is answered however the ticks went, so a failure cannot hang the test.
+    struct Release {
+      std::promise<void>& ticked;
+      ~Release() { ticked.set_value(); }
+    } answerAfterwards{ticked};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int tick = 0; tick < 5; ++tick) {
+      panel->setData(nan, nan, u"", 0, 0, 0, 0, 1000, 1);
+      pumpUntil([] { return false; }, 100ms);
+    }
+    settle();  // inside the innermost box's loop, after every refresh posted before it
+    EXPECT_EQ(openDialogs(), 1);
+  }
+  ASSERT_TRUE(pumpUntil([&] { return openDialogs() == 0; }));
+  const auto seen = watcher.seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].text.find(L"(calculateLotFromRisk)"), std::wstring::npos);
 }
 
 TEST_F(PanelInChart, AboutBoxIsModalCentredOnThePanelAndOnTopLikeIt) {
