@@ -133,7 +133,7 @@ void frmMainForm::calculateLotFromRisk(double bid, double ask, double equity) {
     failure = describeFailure(std::current_exception(), "calculateLotFromRisk");
   }
   calculatingLots_.store(false);
-  if (!failure.empty()) showFailure(failure);
+  if (!failure.empty()) showFailure("calculateLotFromRisk", failure);
 }
 
 void frmMainForm::calculateSideLot(const OrderInputs& in, double bid, double ask, double equity) {

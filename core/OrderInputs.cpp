@@ -54,4 +54,8 @@ OrderInputs OrderInputs::find(const ui::Form& form, PanelSide side) {
   return in;
 }
 
+void OrderInputs::commitTyped() const {
+  for (ui::NumberBox* box : {pending, lot, risk, sl, tp, slippage, maxSpread}) box->commitEdit();
+}
+
 }  // namespace ztm

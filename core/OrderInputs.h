@@ -35,6 +35,10 @@ struct OrderInputs {
 
   // Throws when the form lacks one of them.
   static OrderInputs find(const ui::Form& form, PanelSide side);
+
+  // Takes over text typed but not yet committed in the side's number boxes, as a focus change
+  // would; text that is no number gives way to the box's value. UI thread.
+  void commitTyped() const;
 };
 
 }  // namespace ztm

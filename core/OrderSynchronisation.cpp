@@ -114,7 +114,7 @@ void frmMainForm::applySynchronisation() {
       applying_.clear();
     } while (syncReentered_);
   }
-  for (const std::string& text : failures) showFailure(text);
+  for (const std::string& text : failures) showFailure("endSynchronize", text);
 }
 
 void frmMainForm::applyPasses(std::vector<std::string>& failures) {

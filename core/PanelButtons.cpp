@@ -49,8 +49,9 @@ void frmMainForm::connectButtons() {
 }
 
 void frmMainForm::runShortcuts(const ui::KeyInput& key) {
-  const ui::ShortcutOutcome outcome = ui::handleShortcutKey(
-      lShortcuts, ui::keyPressFromVirtualKey(key.virtualKey, key.alt, key.control, key.shift));
+  ui::KeyPress press = ui::keyPressFromVirtualKey(key.virtualKey, key.alt, key.control, key.shift);
+  press.repeat = key.repeat;
+  const ui::ShortcutOutcome outcome = ui::handleShortcutKey(lShortcuts, press);
   for (ui::ShortcutAction action : outcome.actions) {
     if (Operation operation = operationOf(ui::shortcutButtonName(action))) (this->*operation)();
   }

@@ -7,10 +7,11 @@
 
 namespace ztm {
 
+// Only an explicit Yes trades: a box that could not be shown was never seen by the trader.
 bool frmMainForm::oneClickConfirmationBox(const std::string& text, const std::string& title) {
   if (oneClickTrading_.load()) return true;
   return platform_.dialogs.show({text, title, MessageButtons::YesNo, MessageIcon::Question,
-                                 windowHandle()}) != MessageAnswer::No;
+                                 windowHandle()}) == MessageAnswer::Yes;
 }
 
 void frmMainForm::showInfo(const std::string& text, const std::string& title, bool error) {

@@ -12,12 +12,14 @@ void frmMainForm::requestSell() { requestTrade(true); }
 void frmMainForm::requestBuy() { requestTrade(false); }
 
 // The question shows the inputs as they were at the click, whatever the user does while it is
-// open.
+// open. A key binding brings no focus change, so typed text is taken over here: the trader who
+// typed 0.5 into the lot box and pressed Buy means 0.5.
 void frmMainForm::requestTrade(bool sell) {
   try {
     const int buySell = sell ? 0 : 1;
     std::string text;
     int value = 1;
+    inputs(sideForBuySell(buySell)).commitTyped();
     {
       auto guard = form().lockState();
       const OrderInputs& in = inputs(sideForBuySell(buySell));
@@ -32,7 +34,8 @@ void frmMainForm::requestTrade(bool sell) {
     startRequest(std::move(text), sell ? "Open sell order" : "Open buy order",
                  {{buySell, value}});
   } catch (...) {
-    showFailure(describeFailure(std::current_exception(), sell ? "requestSell" : "requestBuy"));
+    const char* origin = sell ? "requestSell" : "requestBuy";
+    showFailure(origin, describeFailure(std::current_exception(), origin));
   }
 }
 
@@ -40,6 +43,8 @@ void frmMainForm::requestOpenBoth() {
   try {
     std::string text;
     int sellValue = 1, buyValue = 1;
+    inputs(PanelSide::Sell).commitTyped();
+    inputs(PanelSide::Buy).commitTyped();
     {
       auto guard = form().lockState();
       const OrderInputs& sell = inputs(PanelSide::Sell);
@@ -52,7 +57,7 @@ void frmMainForm::requestOpenBoth() {
     }
     startRequest(std::move(text), "Open buy and sell orders", {{0, sellValue}, {1, buyValue}});
   } catch (...) {
-    showFailure(describeFailure(std::current_exception(), "requestOpenBoth"));
+    showFailure("requestOpenBoth", describeFailure(std::current_exception(), "requestOpenBoth"));
   }
 }
 
@@ -84,7 +89,7 @@ void frmMainForm::requestClose(const char* text, const char* title, int slot,
   try {
     startRequest(text, title, {{slot, 1}});
   } catch (...) {
-    showFailure(describeFailure(std::current_exception(), origin));
+    showFailure(origin, describeFailure(std::current_exception(), origin));
   }
 }
 
@@ -101,7 +106,7 @@ void frmMainForm::startRequest(std::string text, std::string title,
         }
       } catch (...) {
         try {
-          self->showFailure(describeFailure(std::current_exception(), title));
+          self->showFailure(title, describeFailure(std::current_exception(), title));
         } catch (...) {
           // A worker must not end the process; nothing is left to tell the user with.
         }

@@ -6,7 +6,8 @@ namespace ztm {
 
 void frmMainForm::connectInputRules() {
   rows_ = std::make_unique<ui::PanelRows>(
-      *form_, arguments_.isTesting, [this](const std::string& text) { showFailure(text); });
+      *form_, arguments_.isTesting,
+      [this](const std::string& text) { showFailure("PanelRows", text); });
   ui::InputModes::Hooks hooks;
   hooks.figures = [this] {
     const FeedData snapshot = feed();
@@ -14,7 +15,7 @@ void frmMainForm::connectInputRules() {
                              snapshot.bid,      snapshot.ask,      snapshot.equity,
                              snapshot.getBaseCurrencyTicker(convertCFD())};
   };
-  hooks.report = [this](const std::string& text) { showFailure(text); };
+  hooks.report = [this](const std::string& text) { showFailure("InputModes", text); };
   inputModes_ = std::make_unique<ui::InputModes>(*form_, *rows_, std::move(hooks));
 }
 

@@ -7,8 +7,10 @@
 #include "ui/panel/PanelForm.h"
 #include "ui/panel/PanelMenus.h"
 
+#include <algorithm>
 #include <future>
 #include <stdexcept>
+#include <utility>
 
 namespace ztm {
 
@@ -45,6 +47,9 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
       }
     });
     arguments_ = arguments;
+    // Limits given the wrong way round (or a largest lot of 0) are read as a range: the larger
+    // is the largest lot, so no lot goes beyond what the host named and every clamp is defined.
+    if (arguments_.maxLot < arguments_.minLot) std::swap(arguments_.minLot, arguments_.maxLot);
     {
       std::lock_guard guard(feedMutex_);
       fd_.SetData(arguments.bid, arguments.ask, arguments.equity);
@@ -64,7 +69,7 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
     settingsManager_ = SettingsManager::forUser(platform_);
     chooseSettingsAtOpening();
   } catch (...) {
-    showFailure("frmMainForm: " + std::to_string(step) + ": " +
+    showFailure("frmMainForm", "frmMainForm: " + std::to_string(step) + ": " +
                 describeFailure(std::current_exception(), "frmMainForm"));
   }
 }
@@ -129,7 +134,7 @@ void frmMainForm::refresh() {
   } catch (const WindowServiceError&) {
     // The window is going away or the desktop is locked: the next tick tries again.
   } catch (...) {
-    showFailure(describeFailure(std::current_exception(), "setData"));
+    showFailure("setData", describeFailure(std::current_exception(), "setData"));
   }
 }
 
@@ -245,7 +250,25 @@ size_t frmMainForm::orderCount() const {
   return lOrders_.size();
 }
 
-void frmMainForm::showFailure(const std::string& text) const {
+// A failure that comes back on every tick would otherwise open one box per tick, each inside the
+// loop of the box before it, for as long as the trader does not answer.
+void frmMainForm::showFailure(std::string_view source, const std::string& text) const {
+  {
+    std::lock_guard guard(failureBoxesMutex_);
+    if (std::find(openFailureBoxes_.begin(), openFailureBoxes_.end(), source) !=
+        openFailureBoxes_.end()) {
+      return;
+    }
+    openFailureBoxes_.emplace_back(source);
+  }
+  struct Dismissed {
+    const frmMainForm& panel;
+    std::string_view source;
+    ~Dismissed() {
+      std::lock_guard guard(panel.failureBoxesMutex_);
+      std::erase(panel.openFailureBoxes_, source);
+    }
+  } dismissed{*this, source};
   platform_.dialogs.show({text, "", MessageButtons::Ok, MessageIcon::None, 0});
 }
 

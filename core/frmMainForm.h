@@ -50,7 +50,7 @@ struct PanelArguments {
   int digits = 5;
   double point = 0.00001;
   double minLot = 0.01;
-  double maxLot = 100.0;
+  double maxLot = 100.0;  // the panel takes the larger of the two as the largest lot
   bool isTesting = true;
   double pointValue = 1.0;
   int handle = 0;
@@ -243,7 +243,9 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void refresh();
   // The Buy and Sell images of the selected page from the latest snapshot; UI thread.
   void refreshPriceButtons();
-  void showFailure(const std::string& text) const;
+  // A failure of `source` (the operation's name), in a plain box on the calling thread; dropped
+  // while a box of the same source is still open.
+  void showFailure(std::string_view source, const std::string& text) const;
   // Construction: the unit, mode and check-box rules; the rows built and laid out.
   void connectInputRules();
   void buildRows();
@@ -360,6 +362,10 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   std::unique_ptr<PanelView> view_;
   ui::AverageCharacterMeasurer fallbackMeasurer_;
   std::function<void()> closedNotifier_;
+
+  // Sources whose failure box is open now.
+  mutable std::mutex failureBoxesMutex_;
+  mutable std::vector<std::string> openFailureBoxes_;
 };
 
 }  // namespace ztm

@@ -7,7 +7,8 @@ namespace ztm {
 
 enum class MessageButtons { Ok, YesNo };
 enum class MessageIcon { None, Information, Warning, Question };
-enum class MessageAnswer { Ok, Yes, No };
+// None: the box could not be shown (no owner left, no desktop), so nobody answered.
+enum class MessageAnswer { Ok, Yes, No, None };
 
 // A window to own a message box: 0 for a box that no window owns.
 using WindowHandle = std::uintptr_t;

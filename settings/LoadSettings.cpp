@@ -6,6 +6,7 @@
 #include "ui/ordertable/OrderTableModel.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 
@@ -34,6 +35,33 @@ void assignIndex(ui::ComboBox& list, int index) {
                             " choices.");
   }
   list.setSelectedIndex(index);
+}
+
+// The risk is pulled into what the set's lot mode allows at today's equity, as the lot is pulled
+// into the host's limits: a risk in money saved when the equity was larger must not stop the set
+// half way and leave the panel with its construction defaults.
+void applyRisk(ui::NumberBox& risk, int lotMode, const Decimal& stored, double equity) {
+  risk.setRange(risk.minimum(), lotMode < 2 ? Decimal(100) : Decimal::fromDouble(equity));
+  risk.setValue(stored);
+}
+
+// A run cut short still leaves the set's questions and reports in force; a switch the set cannot
+// tell is left asking and reporting, never trading unasked.
+void keepNotificationSwitches(frmMainForm& panel, const SettingsValue* chosen) noexcept {
+  std::optional<SettingsSetReader> set;
+  try {
+    if (chosen) set.emplace(*chosen);
+  } catch (...) {
+    // No readable set: every switch takes its safe value.
+  }
+  const auto flagOr = [&set](std::size_t entry, bool safe) {
+    try {
+      return set ? set->flag(Pos::Info, entry) : safe;
+    } catch (...) {
+      return safe;
+    }
+  };
+  panel.setNotificationSwitches(flagOr(0, false), flagOr(1, true), flagOr(2, true));
 }
 
 // Decimals and step of the lot box for the lot sizes brokers use; others keep the box's own.
@@ -75,12 +103,13 @@ void frmMainForm::chooseSettingsAtOpening() {
 
 void frmMainForm::LoadSettings(std::size_t index) {
   int counter = 0;
+  std::optional<SettingsValue> chosen;
   try {
     if (!settingsManager_) throw std::logic_error("the settings store could not be opened");
     SettingsList sets = settingsManager_->AllSettingsList();
     if (sets.empty()) throw std::out_of_range("the settings store holds no settings set");
-    const SettingsValue chosen = sets[index < sets.size() ? index : 0];
-    const SettingsSetReader set(chosen);
+    chosen = sets[index < sets.size() ? index : 0];
+    const SettingsSetReader set(*chosen);
     ui::Form& f = *form_;
     ui::PanelRows& rows = *rows_;
     const auto check = [&f](std::string_view name) -> ui::CheckBox& {
@@ -122,13 +151,11 @@ void frmMainForm::LoadSettings(std::size_t index) {
     inputModes_->pendingUnitRule(false);
     assignNumber(number("nudPending"), set.decimal(Pos::Tab1, 1));
 
+    const double equity = feed().equity;
     const int lotMode = set.integer(Pos::Tab1, 4);
     assignIndex(list("cmbLotMode"), lotMode);
-    ui::NumberBox& risk = number("nudRisk");
-    risk.setRange(risk.minimum(),
-                  lotMode < 2 ? Decimal(100) : Decimal::fromDouble(feed().equity));
     rows.setControlEnabled("nudRisk", lotMode > 0);
-    assignNumber(risk, set.decimal(Pos::Tab1, 5));
+    applyRisk(number("nudRisk"), lotMode, set.decimal(Pos::Tab1, 5), equity);
 
     ui::NumberBox& lot = number("nudLot");
     const Decimal minLot = Decimal::fromDouble(arguments_.minLot);
@@ -228,10 +255,12 @@ void frmMainForm::LoadSettings(std::size_t index) {
     assignNumber(number("nudPendingBuy"), set.decimal(T2::NudPendingBuy));
     assignNumber(number("nudLotSell"), set.decimal(T2::NudLotSell));
     assignNumber(number("nudLotBuy"), set.decimal(T2::NudLotBuy));
-    assignIndex(list("cmbLotModeSell"), set.integer(T2::LotModeSell));
-    assignNumber(number("nudRiskSell"), set.decimal(T2::NudRiskSell));
-    assignIndex(list("cmbLotModeBuy"), set.integer(T2::LotModeBuy));
-    assignNumber(number("nudRiskBuy"), set.decimal(T2::NudRiskBuy));
+    const int lotModeSell = set.integer(T2::LotModeSell);
+    assignIndex(list("cmbLotModeSell"), lotModeSell);
+    applyRisk(number("nudRiskSell"), lotModeSell, set.decimal(T2::NudRiskSell), equity);
+    const int lotModeBuy = set.integer(T2::LotModeBuy);
+    assignIndex(list("cmbLotModeBuy"), lotModeBuy);
+    applyRisk(number("nudRiskBuy"), lotModeBuy, set.decimal(T2::NudRiskBuy), equity);
     check("cbSLSell").setChecked(set.flag(T2::CbSlSell));
     assignIndex(list("cmbSLTab2"), set.integer(T2::CmbSl));
     assignNumber(number("nudSLSell"), set.decimal(T2::NudSlSell));
@@ -296,7 +325,7 @@ void frmMainForm::LoadSettings(std::size_t index) {
       try {
         folder = defaultScreenshotFolder(platform_.folders);
       } catch (...) {
-        showFailure(describeFailure(std::current_exception(), "LoadSettings"));
+        showFailure("LoadSettings", describeFailure(std::current_exception(), "LoadSettings"));
       }
       Screenshot = ScreenshotManagement(true, folder, "ZTM");
     }
@@ -306,7 +335,9 @@ void frmMainForm::LoadSettings(std::size_t index) {
     rows.windowRedraw();
     ++counter;
   } catch (...) {
-    showFailure("LoadSettings: " + std::to_string(counter) + "  " + std::to_string(index) + " " +
+    // Before the box: the panel stays usable while it is open.
+    keepNotificationSwitches(*this, chosen ? &*chosen : nullptr);
+    showFailure("LoadSettings", "LoadSettings: " + std::to_string(counter) + "  " + std::to_string(index) + " " +
                 describeFailure(std::current_exception(), "LoadSettings"));
   }
 }

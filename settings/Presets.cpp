@@ -76,8 +76,8 @@ std::string Presets::currentName() const {
 
 bool Presets::ask(const std::string& text, const std::string& title) {
   return panel_.platform().dialogs.show(
-             {text, title, MessageButtons::YesNo, MessageIcon::Question, owner_}) !=
-         MessageAnswer::No;
+             {text, title, MessageButtons::YesNo, MessageIcon::Question, owner_}) ==
+         MessageAnswer::Yes;
 }
 
 void Presets::btnLoad_Click() {

@@ -34,7 +34,8 @@ MessageAnswer Win32Dialogs::show(const MessageRequest& request) {
   int answer = MessageBoxW(owner, wide(request.text).c_str(), wide(request.title).c_str(), style);
   if (answer == IDYES) return MessageAnswer::Yes;
   if (answer == IDNO) return MessageAnswer::No;
-  return MessageAnswer::Ok;
+  if (answer == IDOK) return MessageAnswer::Ok;
+  return MessageAnswer::None;
 }
 
 void Win32Clock::sleepFor(std::chrono::milliseconds duration) {

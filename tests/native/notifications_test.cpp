@@ -1,8 +1,10 @@
 // Questions before trading and the host's reports.
 
 #include "support/HostFixture.h"
+#include "support/PanelInputs.h"
 
 #include <condition_variable>
+#include <limits>
 
 namespace ztm::testing {
 namespace {
@@ -71,6 +73,42 @@ TEST_F(Notifications, ReportsAreShownOnlyWhenWantedAndNeverBlockTheHost) {
     EXPECT_EQ(box.icon, MessageIcon::Information);
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
   }
+  env().dialogs.answerWith(nullptr);
+  close();
+}
+
+// A failure that comes back on every tick: while its box is open, the box's own loop runs the
+// next ticks' work on the panel's thread, which must not open a box inside the box.
+TEST_F(Notifications, ARepeatingFailureShowsOneBoxAtATime) {
+  ASSERT_EQ(open(), 1);
+  const char16_t* s = symbol().c_str();
+  auto p = panel();
+  drainUi(*p);
+  // A lot from risk with the stop given as a price: NaN prices cannot be measured.
+  PanelInputs(p->form()).select("cmbLotMode", 1).check("cbSL").select("cmbSL", 1);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  int depth = 0, deepest = 0;
+  bool looped = false;
+  env().dialogs.answerWith([&](const MessageRequest&) {
+    deepest = std::max(deepest, ++depth);
+    if (!looped) {
+      looped = true;
+      for (int tick = 0; tick < 3; ++tick) p->calculateLotFromRisk(nan, nan, 1000);
+    }
+    --depth;
+    return MessageAnswer::Ok;
+  });
+  setData(s, 1, nan, nan, u"", 0, 0, 0, 0, 1000, 1);
+  drainUi(*p);
+  auto shown = messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("(calculateLotFromRisk)"), std::string::npos) << shown[0];
+  EXPECT_EQ(deepest, 1) << "no box opened inside the open one";
+
+  // Dismissed, the failure is told again at the next tick.
+  setData(s, 1, nan, nan, u"", 0, 0, 0, 0, 1000, 1);
+  drainUi(*p);
+  EXPECT_EQ(messages().size(), 1u);
   env().dialogs.answerWith(nullptr);
   close();
 }

@@ -40,8 +40,9 @@ class PanelButtons : public HostFixture {
     for (int slot : slots) values[slot] = 1;
     return values;
   }
-  void press(unsigned key, bool alt = false, bool control = false, bool shift = false) {
-    onUi([&] { p->form().userKeyDown({key, alt, control, shift}); });
+  void press(unsigned key, bool alt = false, bool control = false, bool shift = false,
+             bool repeat = false) {
+    onUi([&] { p->form().userKeyDown({key, alt, control, shift, repeat}); });
   }
   // The master switch on and the given bindings; the others empty.
   void bind(std::vector<std::pair<int, ui::Shortcut>> bindings) {
@@ -114,6 +115,17 @@ TEST_F(PanelButtons, ModifiersKeypadAndSwitchesDecideWhetherABindingRuns) {
   onUi([&] { p->lShortcuts[0].useShortcut = false; });
   press(kKey1);
   EXPECT_EQ(takeSlots(), only({})) << "the master switch is off";
+}
+
+// The host resets the slot after each order: every repeat reaching a binding would open another.
+TEST_F(PanelButtons, HoldingABoundKeyRunsItsBindingOnce) {
+  bind({{1, {true, "ActionName", ui::specialKeys::alt, "1"}}});
+  press(kKey1, true);
+  EXPECT_EQ(takeSlots(), only({1}));
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    press(kKey1, true, false, false, true);
+    EXPECT_EQ(takeSlots(), only({})) << repeat;
+  }
 }
 
 TEST_F(PanelButtons, TheScreenshotBindingTakesAPicture) {

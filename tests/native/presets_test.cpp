@@ -114,7 +114,8 @@ TEST_F(PresetsWindow, OverwritingAsksFirstAndMovesTheSetToTheEnd) {
   openPresets();
   onUiThread([](frmMainForm& p) { PanelInputs(p.form()).text("tbComment", "changed"); });
   const std::string before = readBytes(file_);
-  for (MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+  // None: the question could not be shown, which is no permission either.
+  for (MessageAnswer answer : {MessageAnswer::None, MessageAnswer::No, MessageAnswer::Yes}) {
     env().dialogs.answerWith([answer](const MessageRequest&) { return answer; });
     select("Default");
     click("btnSaveSettings");  // the name box is empty: the selected set is meant
@@ -125,7 +126,7 @@ TEST_F(PresetsWindow, OverwritingAsksFirstAndMovesTheSetToTheEnd) {
     EXPECT_EQ(asked[0].title, "Save settings");
     EXPECT_EQ(asked[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(asked[0].icon, MessageIcon::Question);
-    if (answer == MessageAnswer::No) EXPECT_EQ(readBytes(file_), before) << "nothing changed";
+    if (answer != MessageAnswer::Yes) EXPECT_EQ(readBytes(file_), before) << "nothing changed";
   }
   EXPECT_EQ(storedNames(), (std::vector<std::string>{"Other", "Default"}));
   EXPECT_EQ(currentFlags(), (std::vector<bool>{false, true}));

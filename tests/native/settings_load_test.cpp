@@ -185,6 +185,71 @@ TEST_F(LoadSettings, TheLotFollowsTheHostsLimits) {
   }
 }
 
+// Limits the wrong way round are a range all the same: the larger is the largest lot.
+TEST_F(LoadSettings, ReversedHostLimitsTakeTheLargerAsTheLargestLot) {
+  struct Case {
+    double minLot, maxLot;
+    const char* stored;
+    const char* smallest;
+    const char* largest;
+    const char* lot;
+  };
+  const Case cases[] = {
+      {5, 0.01, "3", "0.01", "5", "3"},
+      {5, 0.01, "7", "0.01", "5", "5"},
+      {0.01, 0, "0.5", "0", "0.01", "0.01"},  // a largest lot of 0
+  };
+  int magic = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.minLot) + " " + std::to_string(c.maxLot) + " " + c.stored);
+    SettingsValue set = markedSet("Lots", true);
+    set.at(2).at(3) = dec(c.stored);
+    storeSets({set});
+    ASSERT_EQ(open({"", c.minLot, c.maxLot}, ++magic), 1);
+    const ui::NumberBox& lot = panel(magic)->form().get<ui::NumberBox>("nudLot");
+    EXPECT_EQ(lot.minimum(), dec(c.smallest));
+    EXPECT_EQ(lot.maximum(), dec(c.largest));
+    EXPECT_EQ(lot.value(), dec(c.lot));
+    EXPECT_TRUE(messages().empty());
+    close(magic);
+  }
+}
+
+// A risk in money saved when the equity was larger: pulled down to today's equity, and the rest
+// of the set, its "ask before trading" among it, still applies.
+TEST_F(LoadSettings, ARiskInMoneyAboveTheEquityIsPulledDownAndTheSetAppliesToTheEnd) {
+  constexpr int kCash = 2;
+  SettingsValue set = markedSet("Cash", true);
+  set.at(2).at(4) = kCash;
+  set.at(2).at(5) = Decimal(5000);
+  set.at(9).at(static_cast<std::size_t>(Tab2ControlIndex::LotModeSell)) = kCash;
+  set.at(9).at(static_cast<std::size_t>(Tab2ControlIndex::NudRiskSell)) = Decimal(5000);
+  set.at(9).at(static_cast<std::size_t>(Tab2ControlIndex::LotModeBuy)) = kCash;
+  set.at(9).at(static_cast<std::size_t>(Tab2ControlIndex::NudRiskBuy)) = Decimal(300);
+  set.at(10).at(0) = false;  // ask before trading
+  set.at(10).at(5) = "Shot";
+  storeSets({set});
+  ASSERT_EQ(open(), 1);  // equity 1000
+  auto p = panel();
+  PanelInputs in(p->form());
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(in.value("nudRisk"), 1000);
+  EXPECT_EQ(in.number("nudRisk").maximum(), 1000);
+  EXPECT_EQ(in.value("nudRiskSell"), 1000);
+  EXPECT_EQ(in.value("nudRiskBuy"), 300);
+  EXPECT_FALSE(p->oneClickTrading());
+  EXPECT_EQ(p->Screenshot.Name, "Shot") << "the run reached the info list";
+
+  // The equity falls further; loading the set again follows it.
+  p->setData(1.1, 1.1002, u"", 0, 0, 0, 0, 400, 1);
+  onUiThread([](frmMainForm& panel) { panel.LoadSettings(0); });
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(in.value("nudRisk"), 400);
+  EXPECT_EQ(in.value("nudRiskSell"), 400);
+  EXPECT_EQ(in.value("nudRiskBuy"), 300);
+  close();
+}
+
 TEST_F(LoadSettings, TheTesterSpeedRowStaysHiddenOutsideTheTester) {
   SettingsValue set = markedSet("Speed", true);
   set.at(1).at(5) = true;
@@ -233,6 +298,10 @@ TEST_F(LoadSettings, AFailureStopsTheRunWhereItHappenedAndSaysHowFarItGot) {
     SCOPED_TRACE(c.what);
     SettingsValue broken = markedSet("Broken");
     broken.at(5).at(1) = 77;  // TSStart, to see the management list applied
+    // Ask before trading, report fills, no error reports: unlike the set "A" applied before.
+    broken.at(10).at(0) = false;
+    broken.at(10).at(1) = true;
+    broken.at(10).at(2) = false;
     c.breakSet(broken);
     storeSets({markedSet("A", true), broken});
     ASSERT_EQ(open({}, ++magic), 1);
@@ -247,6 +316,11 @@ TEST_F(LoadSettings, AFailureStopsTheRunWhereItHappenedAndSaysHowFarItGot) {
       EXPECT_EQ(currentFlags(), (std::vector<bool>{false, true}));
     }
     EXPECT_EQ(panel(magic)->getTSValue(1), c.tsStart) << "what came before the failure stays";
+    // However far the run got, the set's questions and reports hold; a switch it cannot tell
+    // (the flag written as text) asks.
+    EXPECT_FALSE(panel(magic)->oneClickTrading());
+    EXPECT_TRUE(panel(magic)->getInfoRealization());
+    EXPECT_FALSE(panel(magic)->infoError());
     close(magic);
   }
 }

@@ -201,6 +201,25 @@ TEST(ShortcutMatching, AltOneOpensBuyOnTheMainKeyboardOnly) {
   }
 }
 
+// Holding Alt+1 with one-click trading on must open one order, not one per repeat.
+TEST(ShortcutMatching, AnAutoRepeatRunsNoBindingButEnterStillEndsTheEdit) {
+  auto list = shortcutList();
+  setBinding(list, 1, sk::alt, "1");
+  setBinding(list, 3, sk::none, "1");
+  setBinding(list, 4, sk::none, "Enter");
+  KeyPress held = keyPressFromVirtualKey(0x31, true, false, false);
+  EXPECT_EQ(handleShortcutKey(list, held).actions,
+            (std::vector<ShortcutAction>{A::OpenBuy, A::CloseAll}));
+  held.repeat = true;
+  EXPECT_TRUE(handleShortcutKey(list, held).actions.empty());
+
+  KeyPress enter = keyPressFromVirtualKey(kVkReturn, false, false, false);
+  enter.repeat = true;
+  const ShortcutOutcome outcome = handleShortcutKey(list, enter);
+  EXPECT_TRUE(outcome.actions.empty());
+  EXPECT_TRUE(outcome.clearFocus);
+}
+
 TEST(ShortcutMatching, NoneFitsWhateverIsHeld) {
   auto list = shortcutList();
   setBinding(list, 2, sk::none, "1");

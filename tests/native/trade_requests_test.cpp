@@ -187,6 +187,79 @@ TEST_F(TradeRequests, AnsweringNoOrOneClickTrading) {
   close();
 }
 
+// A key binding starts a request without the focus change a click brings: text typed but not
+// committed is what the question shows and what the host reads afterwards.
+TEST_F(TradeRequests, TypedTextIsTakenOverBeforeTheRequestReadsItsSide) {
+  ASSERT_EQ(open(), 1);
+  auto p = panel();
+  drainUi(*p);
+  PanelInputs in(p->form());
+  in.set("nudLot", "0.1").check("cbSL").set("nudSL", "100");
+  askQuestions();
+  const auto type = [&](const char* box, const char* text) {
+    p->post([&in, box, text] { in.number(box).userType(text); });
+  };
+  type("nudLot", "0.5");
+  type("nudSL", "35");
+  click(&frmMainForm::requestBuy);
+  settle();
+  auto boxes = env().dialogs.take();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Do you want to open (0.5 lots) BUY order at market?");
+  EXPECT_FALSE(in.number("nudLot").isEditing());
+  EXPECT_EQ(getSL(symbol().c_str(), 1, 1), 35);
+  EXPECT_EQ(getLotSize(symbol().c_str(), 1, 35, 1000, 1, 1), 0.5);
+  EXPECT_EQ(slots(), only(1, 1));
+  resetSlots();
+
+  // Half-typed text is no lot: it gives way to the box's value, which the question then shows.
+  type("nudLot", "-");
+  click(&frmMainForm::requestSell);
+  settle();
+  boxes = env().dialogs.take();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Do you want to open (0.5 lots) SELL order at market?");
+  EXPECT_EQ(in.number("nudLot").text(), "0.50");
+  resetSlots();
+
+  in.page(1).set("nudLotSell", "0.1").set("nudLotBuy", "0.1");
+  type("nudLotSell", "0.7");
+  type("nudLotBuy", "0.9");
+  click(&frmMainForm::requestOpenBoth);
+  settle();
+  boxes = env().dialogs.take();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "Do you want to open BUY and SELL orders?\nSell position: Lot = 0.7\n"
+            "Buy position: Lot = 0.9");
+  env().dialogs.answerWith(nullptr);
+  close();
+}
+
+// A box that could not be shown (its owner gone, no desktop) was never seen: only Yes trades.
+TEST_F(TradeRequests, OnlyAnExplicitYesSetsASlot) {
+  ASSERT_EQ(open(), 1);
+  drainUi(*panel());
+  askQuestions();
+  const Request requests[] = {&frmMainForm::requestSell, &frmMainForm::requestBuy,
+                              &frmMainForm::requestOpenBoth, &frmMainForm::requestCloseAll,
+                              &frmMainForm::requestClosePendingBuy};
+  for (MessageAnswer given : {MessageAnswer::None, MessageAnswer::Ok, MessageAnswer::No}) {
+    SCOPED_TRACE(static_cast<int>(given));
+    answer(given);
+    for (Request request : requests) click(request);
+    settle();
+    EXPECT_EQ(env().dialogs.take().size(), std::size(requests)) << "each request asked";
+    EXPECT_EQ(slots(), std::vector<int>(8, 0));
+  }
+  answer(MessageAnswer::Yes);
+  click(&frmMainForm::requestCloseAll);
+  settle();
+  EXPECT_EQ(slots(), only(2, 1));
+  env().dialogs.answerWith(nullptr);
+  close();
+}
+
 TEST_F(TradeRequests, OpenBothAsksOnceAndSetsBothSlots) {
   ASSERT_EQ(open(), 1);
   drainUi(*panel());

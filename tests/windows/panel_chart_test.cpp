@@ -12,11 +12,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdint>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ztm;
@@ -226,6 +229,99 @@ TEST_F(PanelInChart, ABoundKeyPressedInAControlTradesLikeItsButton) {
   EXPECT_TRUE(pumpUntil([&] { return panel->getButtonActionValue(1) == 1; }));
   EXPECT_EQ(panel->getButtonActionValue(0), 0) << "only the Buy slot";
   EXPECT_TRUE(watcher.seen().empty()) << "one-click trading asks nothing";
+}
+
+BOOL CALLBACK findEditShowing(HWND window, LPARAM wanted) {
+  auto& [text, found] = *reinterpret_cast<std::pair<const wchar_t*, HWND>*>(wanted);
+  wchar_t name[16] = {}, shown[32] = {};
+  GetClassNameW(window, name, 16);
+  GetWindowTextW(window, shown, 32);
+  if (_wcsicmp(name, L"Edit") != 0 || wcscmp(shown, text) != 0) return TRUE;
+  found = window;
+  return FALSE;
+}
+
+// Typed into the lot box, not committed, then the Buy key: the order goes out with the typed
+// lot. Holding the key sends auto-repeats, which open nothing more.
+TEST_F(PanelInChart, ABoundKeyTakesTypedTextOverAndItsRepeatsRunNothing) {
+  openPanel(chart);
+  onUi([&] {
+    panel->lShortcuts.assign(ui::kShortcutCount, ui::Shortcut{true, "ActionName", 0, ""});
+    panel->lShortcuts[1] = ui::Shortcut{true, "OpenBuy", ui::specialKeys::none, "F5"};
+    panel->form().get<ui::NumberBox>("nudLot").setValue(*Decimal::parse("0.37"));
+  });
+  std::pair<const wchar_t*, HWND> lotBox{L"0.37", nullptr};
+  EnumChildWindows(panelWindow(), &findEditShowing, reinterpret_cast<LPARAM>(&lotBox));
+  HWND edit = lotBox.second;
+  ASSERT_NE(edit, nullptr);
+  onUi([&] {
+    SetFocus(edit);
+    SetWindowTextW(edit, L"0.5");
+  });
+  ASSERT_TRUE(panel->form().get<ui::NumberBox>("nudLot").isEditing());
+  PostMessageW(edit, WM_KEYDOWN, VK_F5, 1);
+  EXPECT_TRUE(pumpUntil([&] { return panel->getButtonActionValue(1) == 1; }));
+  EXPECT_EQ(panel->getLotSize(0, 1000, 1, 1), 0.5);
+
+  panel->setButtonActionValue(1, 0);
+  for (int repeat = 0; repeat < 3; ++repeat) PostMessageW(edit, WM_KEYDOWN, VK_F5, 0x40000001);
+  settle();
+  ASSERT_TRUE(pumpUntil([&] { return panel->runningRequests() == 0; }));
+  EXPECT_EQ(panel->getButtonActionValue(1), 0) << "auto-repeats open nothing";
+  EXPECT_TRUE(watcher.seen().empty());
+}
+
+BOOL CALLBACK countOwnDialogs(HWND window, LPARAM count) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId() && wcscmp(name, L"#32770") == 0 && IsWindowVisible(window))
+    ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+int openDialogs() {
+  int count = 0;
+  EnumWindows(&countOwnDialogs, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// A failure that repeats on every tick: the open box's own loop runs the next ticks' refreshes,
+// which must not open a box inside it.
+TEST_F(PanelInChart, ARepeatingFailureShowsOneBoxAtATime) {
+  openPanel(chart);
+  onUi([&] {
+    // A lot from risk with the stop given as a price: NaN prices cannot be measured.
+    auto& form = panel->form();
+    form.get<ui::ComboBox>("cmbLotMode").setSelectedIndex(1);
+    form.get<ui::CheckBox>("cbSL").setChecked(true);
+    form.get<ui::ComboBox>("cmbSL").setSelectedIndex(1);
+  });
+  std::promise<void> ticked;
+  std::shared_future<void> release = ticked.get_future().share();
+  watcher.answerWith([release](const ztm::testing::SeenDialog&) {
+    release.wait();
+    return IDOK;
+  });
+  {
+    // The box is answered however the ticks went, so a failure cannot hang the test.
+    struct Release {
+      std::promise<void>& ticked;
+      ~Release() { ticked.set_value(); }
+    } answerAfterwards{ticked};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int tick = 0; tick < 5; ++tick) {
+      panel->setData(nan, nan, u"", 0, 0, 0, 0, 1000, 1);
+      pumpUntil([] { return false; }, 100ms);
+    }
+    settle();  // inside the innermost box's loop, after every refresh posted before it
+    EXPECT_EQ(openDialogs(), 1);
+  }
+  ASSERT_TRUE(pumpUntil([&] { return openDialogs() == 0; }));
+  const auto seen = watcher.seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].text.find(L"(calculateLotFromRisk)"), std::wstring::npos);
 }
 
 TEST_F(PanelInChart, AboutBoxIsModalCentredOnThePanelAndOnTopLikeIt) {

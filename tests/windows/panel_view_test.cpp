@@ -232,18 +232,45 @@ TEST_F(PanelView, TypedNumberIsTakenWhenTheBackgroundIsClicked) {
 
 TEST_F(PanelView, KeysReachTheFormFirstAndEnterCommitsAnEdit) {
   std::vector<unsigned> keys;
-  form->keyDown.connect([&keys](const ui::KeyInput& key) { keys.push_back(key.virtualKey); });
+  std::vector<bool> repeats;
+  form->keyDown.connect([&](const ui::KeyInput& key) {
+    keys.push_back(key.virtualKey);
+    repeats.push_back(key.repeat);
+  });
+  constexpr LPARAM kHeld = 0x40000001;  // bit 30: the key was already down
   HWND edit = handle("nudRisk");
   SetFocus(edit);
   SetWindowTextW(edit, L"2.5");
-  SendMessageW(edit, WM_KEYDOWN, 'B', 0);
+  SendMessageW(edit, WM_KEYDOWN, 'B', 1);
+  SendMessageW(edit, WM_KEYDOWN, 'B', kHeld);
   SendMessageW(handle("cmbSL"), WM_KEYDOWN, VK_F5, 0);
+  SendMessageW(window->handle(), WM_SYSKEYDOWN, VK_F5, kHeld | (LPARAM{1} << 29));
   SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
-  EXPECT_EQ(keys, (std::vector<unsigned>{'B', VK_F5, VK_RETURN}));
+  EXPECT_EQ(keys, (std::vector<unsigned>{'B', 'B', VK_F5, VK_F5, VK_RETURN}));
+  EXPECT_EQ(repeats, (std::vector<bool>{false, true, false, true, false}));
   EXPECT_EQ(form->get<ui::NumberBox>("nudRisk").value(), Decimal::parse("2.5").value());
 
   form->clearFocus();
   EXPECT_EQ(GetFocus(), window->handle());
+}
+
+// A key binding takes typed text over while the box keeps the focus: the next key typed lands
+// where the caret was, not in front of the number.
+TEST_F(PanelView, TypedTextTakenOverKeepsTheCaret) {
+  HWND edit = handle("nudLot");
+  SetFocus(edit);
+  SetWindowTextW(edit, L"0.5");
+  SendMessageW(edit, EM_SETSEL, 3, 3);
+  auto& lot = form->get<ui::NumberBox>("nudLot");
+  ASSERT_TRUE(lot.isEditing());
+  lot.commitEdit();
+  EXPECT_EQ(lot.value(), Decimal::parse("0.5").value());
+  EXPECT_EQ(textOf(edit), L"0.50");
+  DWORD caret = 0;
+  SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+  EXPECT_EQ(caret, 3u);
+  SendMessageW(edit, WM_CHAR, L'7', 1);
+  EXPECT_EQ(textOf(edit), L"0.570");
 }
 
 TEST_F(PanelView, PriceButtonsShowTheirPictures) {

@@ -16,6 +16,8 @@ namespace ztm::ui {
 struct KeyInput {
   unsigned virtualKey = 0;
   bool alt = false, control = false, shift = false;
+  // Sent again by the keyboard's auto-repeat while the key is held.
+  bool repeat = false;
 };
 
 // A window's model: its own properties (text is the title, bounds the client area) and its

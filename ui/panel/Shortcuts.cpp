@@ -262,7 +262,7 @@ bool shortcutMatches(const Shortcut& binding, const KeyPress& press) {
 ShortcutOutcome handleShortcutKey(const std::vector<Shortcut>& lShortcuts, const KeyPress& press) {
   ShortcutOutcome outcome;
   // Ticked off in the options window means off: the master switch and each binding's own flag.
-  const bool enabled = !lShortcuts.empty() && lShortcuts.front().useShortcut;
+  const bool enabled = !press.repeat && !lShortcuts.empty() && lShortcuts.front().useShortcut;
   if (enabled) {
     for (std::size_t position = 1; position < lShortcuts.size(); ++position) {
       const ShortcutAction action = shortcutActionAt(position);

@@ -65,6 +65,7 @@ std::string_view shortcutButtonName(ShortcutAction action);
 struct KeyPress {
   std::string keyName;
   bool alt = false, control = false, shift = false;
+  bool repeat = false;  // the keyboard's auto-repeat while the key is held
 };
 
 // A Win32 virtual-key code with the modifier state (GetKeyState of VK_MENU, VK_CONTROL,
@@ -87,8 +88,9 @@ struct ShortcutOutcome {
 };
 
 // What one key press in the panel window starts. Bindings run only while the master switch
-// (position 0) and their own flag are on: unticked shortcuts must never trade. The press is never
-// consumed: the focused control still receives it.
+// (position 0) and their own flag are on: unticked shortcuts must never trade. An auto-repeat runs
+// none: holding a key must not send one order per repeat. The press is never consumed: the
+// focused control still receives it.
 ShortcutOutcome handleShortcutKey(const std::vector<Shortcut>& lShortcuts, const KeyPress& press);
 
 }  // namespace ztm::ui

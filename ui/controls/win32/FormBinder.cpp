@@ -700,9 +700,18 @@ void FormBinder::applyText(Bound& bound) {
   std::wstring text = wide(model.text());
   // Rewriting what an edit already shows would move the caret under the user's fingers.
   if (textOf(bound.window) == text) return;
+  // An edit being typed in keeps its caret where it was when the program takes its text over
+  // (a key binding commits it), so the key that follows lands where the user expects.
+  const bool typing = model.kind() == ui::ControlKind::NumberBox && GetFocus() == bound.window;
+  DWORD caret = 0;
+  if (typing) SendMessageW(bound.window, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
   ++updating_;
   SetWindowTextW(bound.window, text.c_str());
   --updating_;
+  if (typing) {
+    const auto position = std::min<std::size_t>(caret, text.size());
+    SendMessageW(bound.window, EM_SETSEL, position, position);
+  }
   if (model.kind() == ui::ControlKind::Label || model.kind() == ui::ControlKind::CheckBox) {
     auto* label = dynamic_cast<ui::Label*>(&model);
     auto* check = dynamic_cast<ui::CheckBox*>(&model);
@@ -847,7 +856,7 @@ bool FormBinder::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
       return false;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      if (window == window_) onKeyDown(wParam);
+      if (window == window_) onKeyDown(wParam, lParam);
       return false;
     default:
       return false;
@@ -1039,10 +1048,12 @@ void FormBinder::showMenu(std::string_view menuName, POINT screen) {
   if (chosen >= 1 && chosen <= items.size()) items[chosen - 1]->userClick();
 }
 
-void FormBinder::onKeyDown(WPARAM key) {
+void FormBinder::onKeyDown(WPARAM key, LPARAM flags) {
   if (!form_.keyPreview) return;
+  // Bit 30: the key was already down, so this is the keyboard's auto-repeat.
   form_.userKeyDown({static_cast<unsigned>(key), GetKeyState(VK_MENU) < 0,
-                     GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0});
+                     GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0,
+                     (flags & (LPARAM{1} << 30)) != 0});
 }
 
 // Every child passes its key presses through here first: the form's key preview, and the
@@ -1063,7 +1074,7 @@ LRESULT FormBinder::previewMessage(HWND window, UINT message, WPARAM wParam, LPA
   if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(window, &FormBinder::previewProc, kPreviewSubclass);
   } else if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
-    binder->onKeyDown(wParam);
+    binder->onKeyDown(wParam, lParam);
     if (!IsWindow(window)) return 0;
     Bound* bound = binder->boundByWindow(window);
     auto* number = bound ? dynamic_cast<ui::NumberBox*>(bound->model) : nullptr;

@@ -144,7 +144,7 @@ class FormBinder {
   bool onColor(Bound& bound, HDC dc, LRESULT& result);
   void drawButton(Bound& bound, const DRAWITEMSTRUCT& item);
   bool onContextMenu(HWND clicked, POINT screen);
-  void onKeyDown(WPARAM key);
+  void onKeyDown(WPARAM key, LPARAM flags);
   Bound* boundById(int id) const;
   Bound* boundByWindow(HWND window) const;
   Bound* boundByName(std::string_view name) const;
