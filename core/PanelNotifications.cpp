@@ -23,7 +23,8 @@ void frmMainForm::showInfo(const std::string& text, const std::string& title, bo
           {text, title, MessageButtons::Ok, MessageIcon::Information, self->windowHandle()});
     } catch (...) {
       try {
-        self->showFailure("showInfo: " + describeFailure(std::current_exception(), "showInfo"));
+        self->showFailure("showInfo",
+                          "showInfo: " + describeFailure(std::current_exception(), "showInfo"));
       } catch (...) {
         // A worker must not end the process; nothing is left to tell the user with.
       }
