@@ -154,7 +154,6 @@ TEST(SettingsJson, LeavesOfTheWrongKindAreRefused) {
       R"({"k":"text","v":5})",
       R"({"k":"datetime","v":"2023-02-29T00:00:00"})",
       R"({"k":"datetime","v":"2024-01-02 10:30:00"})",
-      R"({"k":"blob","v":1})",
       R"({"k":"int32"})",
       R"({"k":"int32","v":1,"x":2})",
       R"(5)",
@@ -162,6 +161,11 @@ TEST(SettingsJson, LeavesOfTheWrongKindAreRefused) {
       R"(null)",
   };
   for (const char* json : bad) EXPECT_THROW(fromJsonText(json), SettingsFormatError) << json;
+  // A kind only a newer version knows is kept, not refused.
+  const SettingsValue kept = fromJsonText(R"({"k":"blob","v":[1,{"a":null}]})");
+  EXPECT_EQ(kept.kind(), SettingsKind::Unknown);
+  EXPECT_EQ(toJsonText(kept), R"({"k":"blob","v":[1,{"a":null}]})");
+  EXPECT_THROW(kept.toFlag(), SettingsReadError);
 }
 
 TEST(SettingsJson, NestingIsBounded) {
@@ -180,6 +184,8 @@ TEST(SettingsJson, DocumentShapeIsChecked) {
   const SettingsDocument document{
       SettingsList{SettingsValue(SettingsList{"A", dec("1.50")})},
       SettingsList{SettingsValue(SettingsList{101, 0, 2})},
+      kSettingsFormatVersion,
+      {},
   };
   const SettingsDocument back = decodeDocument(encodeDocument(document));
   EXPECT_EQ(SettingsValue(back.AllSettingsList), SettingsValue(document.AllSettingsList));
@@ -199,8 +205,9 @@ TEST(SettingsJson, DocumentShapeIsChecked) {
   };
   for (const char* bytes : bad) EXPECT_THROW(decodeDocument(bytes), SettingsFormatError) << bytes;
   // What could not be read back is not written either.
-  EXPECT_THROW(encodeDocument({{}, SettingsList{SettingsValue(SettingsList{"7"})}}),
-               SettingsFormatError);
+  SettingsDocument textTicket;
+  textTicket.TicketPartialCloseList.push_back(SettingsList{"7"});
+  EXPECT_THROW(encodeDocument(textTicket), SettingsFormatError);
 }
 
 }  // namespace
