@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev libboost-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 fonts-wine xvfb x11-apps imagemagick
+  clang libclang-rt-14-dev
 )
 
 missing=()

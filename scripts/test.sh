@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # test.sh [PRESET...]: the one command that runs every test. Builds and tests each preset in turn
-# (default: native, native-tsan, windows, windows-i686); the windows tests run under wine64 on a
+# (default: native, native-tsan, fuzz, windows, windows-i686; fuzz runs each fuzz target over its
+# seed corpus once); the windows tests run under wine64 on a
 # private Xvfb display, in a prefix copied fresh from the template for this run.
 # Goes on after a failure so that one run shows everything, exits non-zero if anything failed,
 # and ends with one line: "N passed, N failed".
@@ -9,7 +10,7 @@ set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 root="$PWD"
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(native native-tsan windows windows-i686)
+[ ${#presets[@]} -gt 0 ] || presets=(native native-tsan fuzz windows windows-i686)
 jobs="${ZTM_JOBS:-$(nproc)}"
 logs="$root/build/test-logs"
 

@@ -143,5 +143,23 @@ TEST_F(PanelFeed, FiguresUseTheUsersNumberFormat) {
   close();
 }
 
+TEST_F(PanelFeed, NumberBoxesShowAndReadTheUsersNumberFormat) {
+  env().culture.set("pl-PL", NumberFormat{",", "-", "\xC2\xA0"});
+  int opened = open();
+  env().culture.set("en-GB", NumberFormat{});
+  ASSERT_EQ(opened, 1);
+  auto p = panel();
+  auto& lot = p->form().get<ui::NumberBox>("nudLot");
+  EXPECT_EQ(lot.text(), "0,10");
+  auto& sl = p->form().get<ui::NumberBox>("nudSL");
+  p->post([&] {
+    sl.userType("1\xC2\xA0" "000");
+    sl.commitEdit();
+  });
+  drainUi(*p);
+  EXPECT_EQ(sl.value(), 1000);
+  close();
+}
+
 }  // namespace
 }  // namespace ztm::testing
