@@ -18,7 +18,9 @@ expected=0 inflight=0 failures=0
 for ((round = 1; round <= rounds; round++)); do
   "$tool" saves "$file" "r$round-" >"$work/out" 2>"$work/err" &
   pid=$!
-  sleep "0.$(printf '%03d' $((RANDOM % 400)))"
+  # Up to 1.2 s: past the program's start, into its saves.
+  delay=$((RANDOM % 1200))
+  sleep "$((delay / 1000)).$(printf '%03d' $((delay % 1000)))"
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null || true
   confirmed=$(grep -c '^saved' "$work/out" || true)
