@@ -206,15 +206,25 @@ std::string toJsonText(const SettingsValue& value) {
   return out;
 }
 
-SettingsValue fromJsonText(std::string_view text) {
-  Json node;
+namespace {
+
+// Refuses deep nesting while parsing: a kept leaf is written back by a recursive dump, which a
+// hostile file nested thousands deep inside one leaf would drive off the stack.
+Json parseJson(std::string_view text) {
+  const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t, Json&) {
+    if (depth > kMaxSettingsDepth + 2) bad("the settings are nested too deeply");
+    return true;
+  };
   try {
-    node = Json::parse(text);
+    return Json::parse(text, limitDepth);
   } catch (const Json::exception& e) {
     bad(std::string("not JSON: ") + e.what());
   }
-  return fromJson(node, 0, false);
 }
+
+}  // namespace
+
+SettingsValue fromJsonText(std::string_view text) { return fromJson(parseJson(text), 0, false); }
 
 std::string encodeDocument(const SettingsDocument& document) {
   checkShape(document);
@@ -268,12 +278,7 @@ SettingsDocument decodeRoot(const Json& root, int version) {
 }  // namespace
 
 SettingsDocument decodeDocument(std::string_view bytes) {
-  Json root;
-  try {
-    root = Json::parse(bytes);
-  } catch (const Json::exception& e) {
-    bad(std::string("not JSON: ") + e.what());
-  }
+  const Json root = parseJson(bytes);
   if (!root.is_object()) bad("the file holds no settings object");
   const int version = versionOf(root);
   try {

@@ -177,6 +177,12 @@ TEST(SettingsJson, NestingIsBounded) {
   for (int i = 0; i < 10; ++i) fine += "[";
   for (int i = 0; i < 10; ++i) fine += "]";
   EXPECT_NO_THROW(fromJsonText(fine));
+  // Also inside a leaf kept for a newer version, which is written back as it came.
+  const std::string deepLeaf =
+      R"({"k":"blob","v":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  EXPECT_THROW(fromJsonText(deepLeaf), SettingsFormatError);
+  EXPECT_THROW(decodeDocument(R"({"AllSettingsList":[[)" + deepLeaf + "]],\"version\":2}"),
+               SettingsFormatError);
 }
 
 TEST(SettingsJson, DocumentShapeIsChecked) {
