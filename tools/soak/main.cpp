@@ -13,9 +13,12 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -27,12 +30,57 @@ struct Figures {
   SIZE_T privateBytes = 0;
 };
 
+// Wine answers GetGuiResources, GetProcessHandleCount and PrivateUsage with 0; these count
+// windows, handles and private memory another way where the system's own answer is 0. GDI
+// objects have no other count: under Wine that column stays 0.
+
+BOOL CALLBACK countWindow(HWND window, LPARAM counter) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId()) {
+    ++*reinterpret_cast<DWORD*>(counter);
+    EnumChildWindows(window, countWindow, counter);
+  }
+  return TRUE;
+}
+
+DWORD windowsOfThisProcess() {
+  DWORD count = 0;
+  EnumWindows(countWindow, reinterpret_cast<LPARAM>(&count));
+  for (HWND window = nullptr;
+       (window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr)) != nullptr;) {
+    countWindow(window, reinterpret_cast<LPARAM>(&count));
+  }
+  return count;
+}
+
+DWORD handlesByProbing() {
+  DWORD count = 0, flags = 0;
+  for (std::uintptr_t value = 4; value < 0x20000; value += 4) {
+    count += GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) != 0;
+  }
+  return count;
+}
+
+SIZE_T committedPrivateBytes() {
+  SIZE_T total = 0;
+  MEMORY_BASIC_INFORMATION region{};
+  for (auto* at = static_cast<std::uint8_t*>(nullptr);
+       VirtualQuery(at, &region, sizeof region) == sizeof region; at += region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
+    if (region.RegionSize == 0) break;
+  }
+  return total;
+}
+
 Figures measure() {
   Figures f;
   HANDLE self = GetCurrentProcess();
   f.gdi = GetGuiResources(self, GR_GDIOBJECTS);
   f.user = GetGuiResources(self, GR_USEROBJECTS);
+  if (f.user == 0) f.user = windowsOfThisProcess();
   GetProcessHandleCount(self, &f.handles);
+  if (f.handles == 0) f.handles = handlesByProbing();
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
   THREADENTRY32 entry{};
   entry.dwSize = sizeof entry;
@@ -43,7 +91,7 @@ Figures measure() {
   PROCESS_MEMORY_COUNTERS_EX memory{};
   memory.cb = sizeof memory;
   GetProcessMemoryInfo(self, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
-  f.privateBytes = memory.PrivateUsage;
+  f.privateBytes = memory.PrivateUsage ? memory.PrivateUsage : committedPrivateBytes();
   return f;
 }
 
@@ -78,13 +126,24 @@ bool cycle(LoadedLibrary& dll, HWND chart, int n) {
   return dll.checkClose(s, 1) != 0;
 }
 
-// Pumps the chart window's messages while waiting, as the terminal's chart thread does.
-void pump() {
+// The chart window's thread pumps its messages while the advisor's thread works, as in the
+// terminal: pinning the panel into the chart needs both.
+template <class Work>
+void whilePumping(Work work) {
+  std::atomic<bool> done{false};
+  std::thread advisor([&] {
+    work();
+    done = true;
+  });
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+  while (!done) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
+  advisor.join();
 }
 
 }  // namespace
@@ -103,14 +162,17 @@ int main(int argc, char** argv) {
                                0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
   print(0, measure());
   Figures afterWarmup;
-  for (int n = 1; n <= cycles; ++n) {
-    if (!cycle(dll, chart, n)) {
-      std::fprintf(stderr, "cycle %d: the panel did not open or close\n", n);
-      return 1;
+  int failed = 0;
+  whilePumping([&] {
+    for (int n = 1; n <= cycles && !failed; ++n) {
+      if (!cycle(dll, chart, n)) failed = n;
+      if (n == warmup) afterWarmup = measure();
+      if (n % every == 0) print(n, measure());
     }
-    pump();
-    if (n == warmup) afterWarmup = measure();
-    if (n % every == 0) print(n, measure());
+  });
+  if (failed) {
+    std::fprintf(stderr, "cycle %d: the panel did not open or close\n", failed);
+    return 1;
   }
   DestroyWindow(chart);
   if (warmup == 0) return 0;
