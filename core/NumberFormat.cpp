@@ -79,4 +79,85 @@ std::string formatFixed(const Decimal& value, int decimals, const NumberFormat& 
   return value.toFixed(decimals, format.decimalSeparator, format.negativeSign);
 }
 
+std::string formatWhole(long long value, const NumberFormat& format) {
+  if (value >= 0) return std::to_string(value);
+  std::string digits = std::to_string(value);
+  return format.negativeSign + digits.substr(1);
+}
+
+namespace {
+
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+constexpr std::string_view kNarrowNoBreakSpace = "\xE2\x80\xAF";
+
+bool startsWith(std::string_view text, std::string_view part) {
+  return !part.empty() && text.substr(0, part.size()) == part;
+}
+
+// Blanks a user may leave around a number, or type for a locale's space-like group separator.
+std::size_t blankAt(std::string_view text) {
+  if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) return 1;
+  if (startsWith(text, kNoBreakSpace)) return kNoBreakSpace.size();
+  if (startsWith(text, kNarrowNoBreakSpace)) return kNarrowNoBreakSpace.size();
+  return 0;
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (std::size_t n = blankAt(text)) text.remove_prefix(n);
+  for (;;) {
+    std::size_t n = 0;
+    for (std::size_t size : {std::size_t{1}, kNoBreakSpace.size(), kNarrowNoBreakSpace.size()}) {
+      if (text.size() >= size && blankAt(text.substr(text.size() - size)) == size) n = size;
+    }
+    if (n == 0) return text;
+    text.remove_suffix(n);
+  }
+}
+
+}  // namespace
+
+std::optional<Decimal> parseUserNumber(std::string_view text, const NumberFormat& format) {
+  text = trimmed(text);
+  std::string plain;
+  if (startsWith(text, format.negativeSign)) {
+    text.remove_prefix(format.negativeSign.size());
+    plain += '-';
+  } else if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    if (text[0] == '-') plain += '-';
+    text.remove_prefix(1);
+  }
+  const std::string_view decimal = format.decimalSeparator;
+  const std::string_view group =
+      format.groupSeparator == format.decimalSeparator ? std::string_view{} : format.groupSeparator;
+  const bool blankGroups = !group.empty() && blankAt(group) == group.size();
+  // The other of "." and "," when it does not group: people type either.
+  const std::string_view other = decimal == "," ? "." : decimal == "." ? "," : "";
+  const bool otherSeparates = !other.empty() && other != group;
+  bool inFraction = false;
+  while (!text.empty()) {
+    if (startsWith(text, decimal) || (otherSeparates && startsWith(text, other))) {
+      if (inFraction) return std::nullopt;
+      inFraction = true;
+      plain += '.';
+      text.remove_prefix(startsWith(text, decimal) ? decimal.size() : other.size());
+      continue;
+    }
+    if (!inFraction && !plain.empty() && plain != "-") {
+      if (startsWith(text, group)) {
+        text.remove_prefix(group.size());
+        continue;
+      }
+      if (std::size_t n = blankGroups ? blankAt(text) : 0) {
+        text.remove_prefix(n);
+        continue;
+      }
+    }
+    const char c = text[0];
+    if (c < '0' || c > '9') return std::nullopt;
+    plain += c;
+    text.remove_prefix(1);
+  }
+  return Decimal::parse(plain);
+}
+
 }  // namespace ztm

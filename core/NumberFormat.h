@@ -1,7 +1,9 @@
 #pragma once
 // Numbers written for people (the user's locale) and for the host (fixed "en-GB").
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace ztm {
 
@@ -10,6 +12,8 @@ class Decimal;
 struct NumberFormat {
   std::string decimalSeparator = ".";
   std::string negativeSign = "-";
+  // "" when the locale's is not known; never written, only read past in typed numbers.
+  std::string groupSeparator = "";
 
   // The fixed format of every text the host reads.
   static NumberFormat hostFormat() { return {}; }
@@ -25,5 +29,13 @@ std::string formatGeneral(double value, const NumberFormat& format);
 std::string formatDecimal(const Decimal& value, const NumberFormat& format);
 // Rounded half away from zero to exactly `decimals` places.
 std::string formatFixed(const Decimal& value, int decimals, const NumberFormat& format);
+// A whole number, with the format's negative sign.
+std::string formatWhole(long long value, const NumberFormat& format);
+
+// A number as a user types it in `format`, read as .NET's decimal.Parse reads it: blanks
+// around it, the locale's or "-" sign in front, group separators anywhere before the decimal
+// separator. The other of "." and "," also separates decimals, unless it groups thousands in
+// the locale. Empty when the text is no such number.
+std::optional<Decimal> parseUserNumber(std::string_view text, const NumberFormat& format);
 
 }  // namespace ztm

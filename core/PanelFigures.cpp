@@ -5,18 +5,18 @@
 
 namespace ztm {
 
-std::string spreadText(double bid, double ask, double point) {
+std::string spreadText(double bid, double ask, double point, const NumberFormat& format) {
   double points = (ask - bid) / point;
   if (point == 0 || !std::isfinite(points) ||
       std::fabs(points) > static_cast<double>(std::numeric_limits<long long>::max())) {
     return "-";
   }
   // nearbyint follows the default rounding mode: to nearest, halves to even.
-  return std::to_string(static_cast<long long>(std::nearbyint(points)));
+  return formatWhole(static_cast<long long>(std::nearbyint(points)), format);
 }
 
 std::string profitText(double sumPLinCurrency, int sumPLinPoints, const NumberFormat& format) {
-  return formatGeneral(sumPLinCurrency, format) + " (" + std::to_string(sumPLinPoints) + ")";
+  return formatGeneral(sumPLinCurrency, format) + " (" + formatWhole(sumPLinPoints, format) + ")";
 }
 
 ui::Color profitColor(double sumPLinCurrency) {
@@ -26,7 +26,7 @@ ui::Color profitColor(double sumPLinCurrency) {
 }
 
 std::string lotsText(double sumLot, int positionsNumber, const NumberFormat& format) {
-  return formatGeneral(sumLot, format) + " (" + std::to_string(positionsNumber) + ")";
+  return formatGeneral(sumLot, format) + " (" + formatWhole(positionsNumber, format) + ")";
 }
 
 }  // namespace ztm

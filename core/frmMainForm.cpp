@@ -32,6 +32,11 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
   try {
     userNumbers_ = platform_.culture.numberFormat();
     form_ = ui::buildPanelForm();
+    for (const auto& control : form_->controls()) {
+      if (control->kind() == ui::ControlKind::NumberBox) {
+        static_cast<ui::NumberBox&>(*control).setNumberFormat(userNumbers_);
+      }
+    }
     ui::connectPanelMenus(*form_);
     tcMain_ = &form_->get<ui::TabControl>("tcMain");
     tbSpeed_ = &form_->get<ui::Slider>("tbSpeed");
@@ -126,7 +131,7 @@ void frmMainForm::refresh() {
     auto& spread = form_->get<ui::Label>(bothSides ? "lblSpreadTab2" : "lblSpread");
     auto& profit = form_->get<ui::Label>(bothSides ? "lblSumPLTab2" : "lblSumPL");
     auto& lots = form_->get<ui::Label>(bothSides ? "lblSumLotsTab2" : "lblSumLots");
-    spread.setText(spreadText(snapshot.bid, snapshot.ask, arguments_.point));
+    spread.setText(spreadText(snapshot.bid, snapshot.ask, arguments_.point, userNumbers_));
     profit.setText(profitText(snapshot.sumPLinCurrency, snapshot.sumPLinPoints, userNumbers_));
     profit.setForeColor(profitColor(snapshot.sumPLinCurrency));
     lots.setText(lotsText(snapshot.sumLot, snapshot.positionsNumber, userNumbers_));

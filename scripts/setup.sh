@@ -11,6 +11,7 @@ packages=(
   # What 32-bit Wine's X11 driver draws with, as the 64-bit side has it (Wine only recommends these)
   libxrender1:i386 libxrandr2:i386 libxcursor1:i386 libxi6:i386 libxinerama1:i386
   libxcomposite1:i386 libxfixes3:i386
+  clang libclang-rt-14-dev
 )
 
 missing=()

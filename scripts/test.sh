@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # test.sh [PRESET...]: the one command that runs every test. Builds and tests each preset in turn
-# (default: native, native-tsan, windows); the windows tests (the shipped i686 DLL and programs)
+# (default: native, native-tsan, fuzz, windows; fuzz runs each fuzz target over its seed corpus
+# once); the windows tests (the shipped i686 DLL and programs)
 # run under 32-bit Wine on a private Xvfb display, in a prefix copied fresh from the template for
 # this run. Where 32-bit Wine cannot run a program, windows-x64 stands in, and the run says so.
 # Goes on after a failure so that one run shows everything, exits non-zero if anything failed,
@@ -10,7 +11,7 @@ set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 root="$PWD"
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(native native-tsan windows)
+[ ${#presets[@]} -gt 0 ] || presets=(native native-tsan fuzz windows)
 jobs="${ZTM_JOBS:-$(nproc)}"
 logs="$root/build/test-logs"
 

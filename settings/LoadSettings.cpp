@@ -211,13 +211,11 @@ void frmMainForm::LoadSettings(std::size_t index) {
     }
     counter = 4;
 
-    // Current flags.
+    // Current flags: by the set chosen in step 1, wherever other panels have moved it since.
     {
       auto access = settingsManager_->access();
-      SettingsList& all = access.AllSettingsList();
-      for (std::size_t i = 0; i < all.size(); ++i) {
-        all[i].at(static_cast<std::size_t>(Pos::Current)) = SettingsValue(i == index);
-      }
+      access.flagCurrent(index < sets.size() ? sameSetIn(access.AllSettingsList(), sets, index)
+                                             : std::nullopt);
       access.Save();
     }
 

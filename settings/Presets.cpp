@@ -83,7 +83,12 @@ bool Presets::ask(const std::string& text, const std::string& title) {
 void Presets::btnLoad_Click() {
   const int selected = cmbLoadSettings_->selectedIndex();
   if (selected < 0) return;
-  panel_.LoadSettings(static_cast<std::size_t>(selected));
+  // The entry's position, unless another panel changed the store since the list was filled.
+  const SettingsList sets = storeOf(panel_).AllSettingsList();
+  const std::string name = cmbLoadSettings_->selectedItem();
+  std::size_t at = static_cast<std::size_t>(selected);
+  if (at >= sets.size() || nameOf(sets[at]) != name) at = findByName(sets, name).value_or(at);
+  panel_.LoadSettings(at);
   refreshCmbLoadSettingsDatasource();
   panel_.setCurrentSettingsName(cmbLoadSettings_->selectedItem());
   panel_.setButtonActionValue(kSettingsSlot, 1);
@@ -123,8 +128,9 @@ void Presets::btnSaveSettings_Click() {
       ++counter;
       set.push_back(columnSettingsOf(panel_, noted));
       ++counter;
-      for (SettingsValue& other : sets) {
-        other.at(static_cast<std::size_t>(SettingsPosition::Current)) = nameOf(other) == name;
+      // Every set needs a current flag to clear; a set without one fails here, store untouched.
+      for (const SettingsValue& other : sets) {
+        other.at(static_cast<std::size_t>(SettingsPosition::Current));
       }
       ++counter;
       set.emplace_back(true);
@@ -142,6 +148,7 @@ void Presets::btnSaveSettings_Click() {
       ++counter;
       sets.push_back(std::move(set));
       access.AllSettingsList() = std::move(sets);
+      access.flagCurrent(access.AllSettingsList().size() - 1);
       access.Save();
     }
     refreshCmbLoadSettingsDatasource();

@@ -12,8 +12,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr int kFormatVersion = 1;
-
 [[noreturn]] void bad(const std::string& what) { throw SettingsFormatError(what); }
 
 // Written straight into the text rather than through a JSON tree: a save writes the whole
@@ -84,6 +82,9 @@ void appendValue(std::string& out, const SettingsValue& value, int depth) {
       appendLeaf(out, "datetime");
       appendQuoted(out, formatDateTime(value.toDateTime()));
       break;
+    case SettingsKind::Unknown:
+      out += value.unknownLeaf().json;
+      return;
     default:
       bad("unknown kind");
   }
@@ -123,14 +124,7 @@ SettingsValue decodeDouble(const Json& v) {
   bad("a double value is not a number");
 }
 
-SettingsValue fromJson(const Json& node, int depth) {
-  if (depth > kMaxSettingsDepth) bad("the settings are nested too deeply");
-  if (node.is_array()) {
-    SettingsList entries;
-    entries.reserve(node.size());
-    for (const Json& entry : node) entries.push_back(fromJson(entry, depth + 1));
-    return entries;
-  }
+SettingsValue knownLeaf(const Json& node) {
   if (!node.is_object() || node.size() != 2 || !node.contains("k") || !node.contains("v") ||
       !node["k"].is_string()) {
     bad("a value is neither a list nor a {\"k\", \"v\"} leaf");
@@ -163,6 +157,35 @@ SettingsValue fromJson(const Json& node, int depth) {
   bad("unknown kind \"" + kind + "\"");
 }
 
+bool isKnownKind(const std::string& kind) {
+  return kind == "flag" || kind == "int32" || kind == "double" || kind == "decimal" ||
+         kind == "text" || kind == "datetime";
+}
+
+UnknownLeaf unknownLeaf(const Json& node) {
+  return {node.dump(-1, ' ', false, Json::error_handler_t::replace)};
+}
+
+// `newer`: the file comes from a newer build, whose leaves may take forms this build never
+// wrote; they are kept rather than taken for damage.
+SettingsValue fromJson(const Json& node, int depth, bool newer) {
+  if (depth > kMaxSettingsDepth) bad("the settings are nested too deeply");
+  if (node.is_array()) {
+    SettingsList entries;
+    entries.reserve(node.size());
+    for (const Json& entry : node) entries.push_back(fromJson(entry, depth + 1, newer));
+    return entries;
+  }
+  const bool tagged = node.is_object() && node.contains("k") && node["k"].is_string();
+  if (tagged && !isKnownKind(node["k"].get_ref<const std::string&>())) return unknownLeaf(node);
+  if (!newer) return knownLeaf(node);
+  try {
+    return knownLeaf(node);
+  } catch (const SettingsFormatError&) {
+    return unknownLeaf(node);
+  }
+}
+
 void checkShape(const SettingsDocument& document) {
   for (const SettingsValue& set : document.AllSettingsList) {
     if (!set.isList()) bad("a settings set is not a list");
@@ -183,15 +206,25 @@ std::string toJsonText(const SettingsValue& value) {
   return out;
 }
 
-SettingsValue fromJsonText(std::string_view text) {
-  Json node;
+namespace {
+
+// Refuses deep nesting while parsing: a kept leaf is written back by a recursive dump, which a
+// hostile file nested thousands deep inside one leaf would drive off the stack.
+Json parseJson(std::string_view text) {
+  const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t, Json&) {
+    if (depth > kMaxSettingsDepth + 2) bad("the settings are nested too deeply");
+    return true;
+  };
   try {
-    node = Json::parse(text);
+    return Json::parse(text, limitDepth);
   } catch (const Json::exception& e) {
     bad(std::string("not JSON: ") + e.what());
   }
-  return fromJson(node, 0);
 }
+
+}  // namespace
+
+SettingsValue fromJsonText(std::string_view text) { return fromJson(parseJson(text), 0, false); }
 
 std::string encodeDocument(const SettingsDocument& document) {
   checkShape(document);
@@ -199,29 +232,64 @@ std::string encodeDocument(const SettingsDocument& document) {
   appendList(out, document.AllSettingsList, 0);
   out += R"(,"TicketPartialCloseList":)";
   appendList(out, document.TicketPartialCloseList, 0);
-  out += R"(,"version":)" + std::to_string(kFormatVersion) + "}\n";
+  for (const auto& [key, json] : document.otherKeys) {
+    out += ',';
+    appendQuoted(out, key);
+    out += ':';
+    out += json;
+  }
+  const int version = std::max(document.version, kSettingsFormatVersion);
+  out += R"(,"version":)" + std::to_string(version) + "}\n";
   return out;
 }
 
-SettingsDocument decodeDocument(std::string_view bytes) {
-  Json root;
-  try {
-    root = Json::parse(bytes);
-  } catch (const Json::exception& e) {
-    bad(std::string("not JSON: ") + e.what());
+namespace {
+
+int versionOf(const Json& root) {
+  auto found = root.find("version");
+  if (found == root.end()) return 1;
+  if (!found->is_number_integer() || *found < 1 ||
+      *found > std::numeric_limits<std::int32_t>::max()) {
+    bad("the version is not a positive whole number");
   }
-  if (!root.is_object()) bad("the file holds no settings object");
+  return found->get<int>();
+}
+
+SettingsDocument decodeRoot(const Json& root, int version) {
+  const bool newer = version > kSettingsFormatVersion;
   SettingsDocument document;
+  document.version = version;
   auto readList = [&](const char* key, SettingsList& target) {
     auto found = root.find(key);
     if (found == root.end()) return;
     if (!found->is_array()) bad(std::string(key) + " is not a list");
-    target = fromJson(*found, 0).list();
+    target = fromJson(*found, 0, newer).list();
   };
   readList("AllSettingsList", document.AllSettingsList);
   readList("TicketPartialCloseList", document.TicketPartialCloseList);
+  for (const auto& [key, value] : root.items()) {
+    if (key == "AllSettingsList" || key == "TicketPartialCloseList" || key == "version") continue;
+    document.otherKeys.emplace(key, value.dump(-1, ' ', false, Json::error_handler_t::replace));
+  }
   checkShape(document);
   return document;
+}
+
+}  // namespace
+
+SettingsDocument decodeDocument(std::string_view bytes) {
+  const Json root = parseJson(bytes);
+  if (!root.is_object()) bad("the file holds no settings object");
+  const int version = versionOf(root);
+  try {
+    return decodeRoot(root, version);
+  } catch (const SettingsFormatError& e) {
+    if (version <= kSettingsFormatVersion) throw;
+    throw SettingsFromNewerBuildError("it was written by a newer version (file version " +
+                                      std::to_string(version) + ", this version reads up to " +
+                                      std::to_string(kSettingsFormatVersion) + ") and " +
+                                      e.what());
+  }
 }
 
 }  // namespace ztm

@@ -154,4 +154,27 @@ std::size_t currentSettingsIndex(const SettingsList& sets) {
   return 0;
 }
 
+namespace {
+// A set's name, or nullopt for a set without one (no reader can tell such sets apart).
+std::optional<std::string> nameOfSet(const SettingsValue& set) {
+  if (!set.isList() || set.list().empty() || set.list().front().kind() != SettingsKind::Text) {
+    return std::nullopt;
+  }
+  return set.list().front().toText();
+}
+}  // namespace
+
+std::optional<std::size_t> sameSetIn(const SettingsList& now, const SettingsList& then,
+                                     std::size_t position) {
+  if (position >= then.size()) return std::nullopt;
+  const auto name = nameOfSet(then[position]);
+  if (!name) return std::nullopt;
+  std::size_t occurrence = 0;
+  for (std::size_t i = 0; i < position; ++i) occurrence += nameOfSet(then[i]) == name;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (nameOfSet(now[i]) == name && occurrence-- == 0) return i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace ztm

@@ -4,6 +4,7 @@
 #include "settings/SettingsValue.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace ztm {
@@ -121,5 +122,9 @@ class SettingsSetReader {
 std::size_t settingsIndex(const SettingsList& sets, const std::string& name);
 // Position of the first set whose current flag reads true; 0 when none does.
 std::size_t currentSettingsIndex(const SettingsList& sets);
+// Where the set at `position` of `then` is in `now`, after other panels or processes added,
+// deleted or reordered sets: the same occurrence of the same name. None when it is gone.
+std::optional<std::size_t> sameSetIn(const SettingsList& now, const SettingsList& then,
+                                     std::size_t position);
 
 }  // namespace ztm

@@ -1,6 +1,7 @@
 #include "settings/SettingsManager.h"
 
 #include "settings/SettingsDefaults.h"
+#include "settings/SettingsLayout.h"
 #include "settings/SettingsMerge.h"
 #include "settings/StoreFiles.h"
 
@@ -98,6 +99,14 @@ bool SettingsManager::Access::Save() {
   return outcome.saved;
 }
 
+void SettingsManager::Access::flagCurrent(std::optional<std::size_t> position) {
+  SettingsList& sets = store_.lists_.AllSettingsList;
+  constexpr auto kCurrent = static_cast<std::size_t>(SettingsPosition::Current);
+  for (const SettingsValue& set : sets) set.at(kCurrent);
+  for (std::size_t i = 0; i < sets.size(); ++i) sets[i].at(kCurrent) = SettingsValue(i == position);
+  store_.flagsChosen_ = true;
+}
+
 bool SettingsManager::Access::setDefaultSettings() { return store_.setDefaultSettingsLocked(); }
 
 SettingsManager::Access SettingsManager::access() { return Access(*this); }
@@ -141,6 +150,11 @@ SettingsManager::FileState SettingsManager::readFileLocked() {
   std::string problem;
   try {
     return {decodeDocument(*bytes), false, std::move(*bytes)};
+  } catch (const SettingsFromNewerBuildError& e) {
+    // Presets must not vanish because two terminals run different versions: the newer one's
+    // file is left exactly as it is, and this one does not save over it.
+    throw std::runtime_error(std::string(e.what()) +
+                             "; it is left as it is, and this version saves nothing to it");
   } catch (const SettingsFormatError& e) {
     problem = e.what();
   }
@@ -173,7 +187,7 @@ void SettingsManager::reloadLocked() {
     // The lists are shared by every panel of the process: changes whose save failed stay
     // until a save succeeds, rather than vanish because another panel opened.
     if (theirs.document) {
-      lists_ = mergeSettings(base_, lists_, *theirs.document);
+      lists_ = mergeSettings(base_, lists_, *theirs.document, flagsChosen_);
       base_ = std::move(*theirs.document);
       baseBytes_ = std::move(theirs.bytes);
     }
@@ -190,8 +204,9 @@ SettingsManager::SaveOutcome SettingsManager::saveLocked() {
     // A missing or unreadable file tells nothing about deletions elsewhere: merge as if
     // nobody else had written. An unchanged file leaves nothing to merge.
     SettingsDocument merged =
-        theirs.unchanged ? lists_
-                         : mergeSettings(base_, lists_, theirs.document ? *theirs.document : base_);
+        theirs.unchanged
+            ? lists_
+            : mergeSettings(base_, lists_, theirs.document ? *theirs.document : base_, flagsChosen_);
     std::string bytes = encodeDocument(merged);
     const auto temporary = temporaryFile();
     storefiles::writeFileDurably(temporary, bytes);
@@ -204,6 +219,7 @@ SettingsManager::SaveOutcome SettingsManager::saveLocked() {
     }
     lists_ = std::move(merged);
     base_ = lists_;
+    flagsChosen_ = false;
     baseBytes_ = std::move(bytes);
     return {true, {}};
   } catch (const std::exception& e) {

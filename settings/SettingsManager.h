@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +53,11 @@ class SettingsManager {
     // result. False after telling the user when the file could not be replaced; the previous
     // file is then unchanged and the lists keep their changes for a later save.
     bool Save();
+    // Flags the set at `position` current and every other set not (none at all for nullopt).
+    // The choice is the newest: the next save writes these flags over any that another process
+    // flagged meanwhile, so exactly one set ends flagged. Throws SettingsReadError for a set
+    // with no current flag, changing nothing.
+    void flagCurrent(std::optional<std::size_t> position);
     // Appends the factory set "Default" and saves; false when the save failed (the set stays
     // in the list).
     bool setDefaultSettings();
@@ -110,6 +116,8 @@ class SettingsManager {
   // The file's bytes that base_ came from; comparing them spares decoding an unchanged file.
   std::string baseBytes_;
   std::vector<std::string> notices_;
+  // The current flags were set by flagCurrent since the last successful save.
+  bool flagsChosen_ = false;
 };
 
 }  // namespace ztm

@@ -127,15 +127,31 @@ std::optional<SettingsValue> mergeSet(const SettingsValue* base, const SettingsV
   return merged;
 }
 
+void takeMyFlags(SettingsList& merged, const SettingsList& mine) {
+  const auto mineIndex = byKey(mine, setKey);
+  const auto keys = keysOf(merged, setKey);
+  for (std::size_t i = 0; i < merged.size(); ++i) {
+    if (!hasFlag(merged[i])) continue;
+    const SettingsValue* own = find(mineIndex, keys[i]);
+    const auto flag = own ? flagOf(*own) : std::nullopt;
+    merged[i].list()[kCurrent] = flag ? *flag : SettingsValue(false);
+  }
+}
+
 }  // namespace
 
 SettingsDocument mergeSettings(const SettingsDocument& base, const SettingsDocument& mine,
-                               const SettingsDocument& theirs) {
+                               const SettingsDocument& theirs, bool mineChoseCurrent) {
+  SettingsList sets = mergeLists(base.AllSettingsList, mine.AllSettingsList,
+                                 theirs.AllSettingsList, setKey, mergeSet);
+  if (mineChoseCurrent) takeMyFlags(sets, mine.AllSettingsList);
   return {
-      mergeLists(base.AllSettingsList, mine.AllSettingsList, theirs.AllSettingsList, setKey,
-                 mergeSet),
+      std::move(sets),
       mergeLists(base.TicketPartialCloseList, mine.TicketPartialCloseList,
                  theirs.TicketPartialCloseList, ticketKey, mergeWhole),
+      // Never changed here: the file's, as it last was.
+      theirs.version,
+      theirs.otherKeys,
   };
 }
 

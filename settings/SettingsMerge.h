@@ -16,10 +16,13 @@ namespace ztm {
 //
 // A set's current flag merges apart from the rest of the set: applying a set elsewhere
 // rewrites every flag, and that must not undo another process's edits of the sets' contents.
+// With `mineChoseCurrent` (this side applied or saved a set since `base`) every flag is mine,
+// and a set only they have is not current: this side's choice is the newer one, and taking
+// some flags from each side could leave two sets flagged.
 //
 // A list that this side did not change comes out as `theirs`, in their order; with `theirs`
 // equal to `base` the result is exactly `mine`.
 SettingsDocument mergeSettings(const SettingsDocument& base, const SettingsDocument& mine,
-                               const SettingsDocument& theirs);
+                               const SettingsDocument& theirs, bool mineChoseCurrent = false);
 
 }  // namespace ztm

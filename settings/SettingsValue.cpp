@@ -47,6 +47,7 @@ std::string_view kindName(SettingsKind kind) {
     case SettingsKind::Text: return "text";
     case SettingsKind::DateTime: return "datetime";
     case SettingsKind::List: return "list";
+    case SettingsKind::Unknown: return "unknown";
   }
   return "unknown";
 }
@@ -128,6 +129,11 @@ LocalDateTime SettingsValue::toDateTime() const {
   return std::get<LocalDateTime>(value_);
 }
 
+const UnknownLeaf& SettingsValue::unknownLeaf() const {
+  if (kind() != SettingsKind::Unknown) cannotRead(kind(), "an unknown leaf");
+  return std::get<UnknownLeaf>(value_);
+}
+
 const SettingsList& SettingsValue::list() const {
   if (kind() != SettingsKind::List) cannotRead(kind(), "a list");
   return std::get<SettingsList>(value_);
@@ -182,6 +188,7 @@ std::string SettingsValue::ToString() const {
       }
       return text + "]";
     }
+    case SettingsKind::Unknown: return std::get<UnknownLeaf>(value_).json;
   }
   return {};
 }

@@ -20,11 +20,18 @@ class SettingsReadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class SettingsKind { Flag, Int32, Double, Decimal, Text, DateTime, List };
+// Unknown: a leaf of a kind a newer build wrote; kept as it was read and written back unchanged.
+enum class SettingsKind { Flag, Int32, Double, Decimal, Text, DateTime, List, Unknown };
 std::string_view kindName(SettingsKind kind);
 
 class SettingsValue;
 using SettingsList = std::vector<SettingsValue>;
+
+// A leaf this build cannot read, as its JSON text (the whole {"k": ..., "v": ...} object).
+struct UnknownLeaf {
+  std::string json;
+  friend bool operator==(const UnknownLeaf&, const UnknownLeaf&) = default;
+};
 
 class SettingsValue {
  public:
@@ -44,6 +51,7 @@ class SettingsValue {
   SettingsValue(const char* value) : value_(std::string(value)) {}     // NOLINT: not a flag
   SettingsValue(LocalDateTime value) : value_(value) {}                 // NOLINT
   SettingsValue(SettingsList value) : value_(std::move(value)) {}       // NOLINT
+  SettingsValue(UnknownLeaf value) : value_(std::move(value)) {}        // NOLINT
   // Wider integers would silently change kind; say which kind is meant instead.
   SettingsValue(long) = delete;
   SettingsValue(long long) = delete;
@@ -66,6 +74,7 @@ class SettingsValue {
   Decimal toDecimal() const;
   const std::string& toText() const;
   LocalDateTime toDateTime() const;
+  const UnknownLeaf& unknownLeaf() const;
   const SettingsList& list() const;
   SettingsList& list();
 
@@ -83,7 +92,9 @@ class SettingsValue {
 
  private:
   // Order matches SettingsKind.
-  std::variant<bool, std::int32_t, double, Decimal, std::string, LocalDateTime, SettingsList> value_;
+  std::variant<bool, std::int32_t, double, Decimal, std::string, LocalDateTime, SettingsList,
+               UnknownLeaf>
+      value_;
 };
 
 // "2024-01-02T10:30:00"; parseDateTime rejects anything else, including impossible dates.

@@ -96,6 +96,9 @@ NumberFormat Win32Culture::numberFormat() {
   if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SNEGATIVESIGN, buffer, 16) > 1) {
     format.negativeSign = narrow(buffer);
   }
+  if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STHOUSAND, buffer, 16) > 1) {
+    format.groupSeparator = narrow(buffer);
+  }
   return format;
 }
 

@@ -643,6 +643,39 @@ INSTANTIATE_TEST_SUITE_P(NumberBox, TypingTest, testing::Values(
     TypingCase{1, "1e3", "5", "5.0"},
     TypingCase{1, "-", "5", "5.0"}));
 
+// The box in the user's locale: shown with its separator and sign, typed text read in it.
+TEST(NumberBox, ShowsAndReadsInTheUsersNumberFormat) {
+  const NumberFormat polish{",", "-", "\xC2\xA0"}, american{".", "-", ","}, german{",", "-", "."};
+  struct Case { const char* what; NumberFormat format; const char* typed; const char* value; const char* text; };
+  const Case cases[] = {
+      {"comma shown", polish, nullptr, "0.1", "0,10"},
+      {"comma typed", polish, "2,5", "2.5", "2,50"},
+      {"point typed where it groups nothing", polish, "2.5", "2.5", "2,50"},
+      {"grouped with the locale's space", polish, "1\xC2\xA0" "000,5", "1000.5", "1000,50"},
+      {"grouped with a plain space", polish, "1 000", "1000", "1000,00"},
+      {"comma groups thousands", american, "1,000", "1000", "1000.00"},
+      {"comma groups, point separates", american, "1,234.5", "1234.5", "1234.50"},
+      {"point groups thousands", german, "1.000,25", "1000.25", "1000,25"},
+      {"negative", german, "-3,5", "-3.5", "-3,50"},
+      {"unreadable keeps the value", american, "1.2.3", "0.1", "0.10"},
+      {"a group after the separator", german, "1,000.5", "0.1", "0,10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sample s;
+    s.number.setRange(-10000, 10000);
+    s.number.setDecimals(2);
+    s.number.setValue(Decimal::fromDouble(0.1));
+    s.number.setNumberFormat(c.format);
+    if (c.typed) {
+      s.number.userType(c.typed);
+      s.number.commitEdit();
+    }
+    EXPECT_EQ(s.number.value().toString(), c.value);
+    EXPECT_EQ(s.number.text(), c.text);
+  }
+}
+
 TEST(NumberBox, ProgramValueDropsTextBeingTyped) {
   Sample s;
   s.number.userType("33");

@@ -22,7 +22,7 @@ TEST(PanelFigures, SpreadRoundsHalvesToEven) {
       {1.0, 2.25, 0.5, "2"}, {1.0, 2.75, 0.5, "4"}, {1.1, 1.10015, 0.00001, "15"},
       {1.0, 1.0, 0.5, "0"},  {2.0, 1.0, 0.5, "-2"}, {1.0, 2.0, 0.0, "-"},
   };
-  for (const auto& c : cases) EXPECT_EQ(spreadText(c.bid, c.ask, c.point), c.text) << c.ask;
+  for (const auto& c : cases) EXPECT_EQ(spreadText(c.bid, c.ask, c.point, {}), c.text) << c.ask;
 }
 
 TEST(PanelFigures, ProfitAndLotsTextsAndColours) {
@@ -31,6 +31,10 @@ TEST(PanelFigures, ProfitAndLotsTextsAndColours) {
   EXPECT_EQ(profitText(-0.5, -5, comma), "-0,5 (-5)");
   EXPECT_EQ(lotsText(0.3, 2, comma), "0,3 (2)");
   EXPECT_EQ(lotsText(0.00001, 1, dot), "1E-05 (1)");
+  // Whole numbers with the locale's sign too (U+2212 MINUS SIGN).
+  const NumberFormat minus{",", "\xE2\x88\x92"};
+  EXPECT_EQ(profitText(-0.5, -5, minus), "\xE2\x88\x92" "0,5 (\xE2\x88\x92" "5)");
+  EXPECT_EQ(spreadText(2.0, 1.0, 0.5, minus), "\xE2\x88\x92" "2");
   EXPECT_EQ(profitColor(0), ui::colors::black);
   EXPECT_EQ(profitColor(-0.5), ui::colors::red);
   EXPECT_EQ(profitColor(12.5), ui::colors::green);
@@ -136,6 +140,24 @@ TEST_F(PanelFeed, FiguresUseTheUsersNumberFormat) {
   drainUi(*p);
   EXPECT_EQ(p->form().get<ui::Label>("lblSumPL").text(), "12,5 (125)");
   EXPECT_EQ(p->form().get<ui::Label>("lblSumLots").text(), "0,3 (2)");
+  close();
+}
+
+TEST_F(PanelFeed, NumberBoxesShowAndReadTheUsersNumberFormat) {
+  env().culture.set("pl-PL", NumberFormat{",", "-", "\xC2\xA0"});
+  int opened = open();
+  env().culture.set("en-GB", NumberFormat{});
+  ASSERT_EQ(opened, 1);
+  auto p = panel();
+  auto& lot = p->form().get<ui::NumberBox>("nudLot");
+  EXPECT_EQ(lot.text(), "0,10");
+  auto& sl = p->form().get<ui::NumberBox>("nudSL");
+  p->post([&] {
+    sl.userType("1\xC2\xA0" "000");
+    sl.commitEdit();
+  });
+  drainUi(*p);
+  EXPECT_EQ(sl.value(), 1000);
   close();
 }
 

@@ -80,6 +80,28 @@ TEST_F(LoadSettings, AnIndexPastTheEndAppliesTheFirstSetAndFlagsNone) {
   close();
 }
 
+TEST_F(LoadSettings, TheAppliedSetIsFlaggedWhereverAnotherPanelMovedIt) {
+  storeSets({markedSet("A", true), markedSet("B"), markedSet("C")});
+  ASSERT_EQ(open(), 1);
+  // Another panel of the process deletes "A" while C is being applied, before the flags.
+  auto store = SettingsManager::forFile(file_, platform());
+  bool deleted = false;
+  panel()->form().get<ui::TextBox>("tbComment").subscribe([&](ui::Control&, ui::Property) {
+    if (deleted) return;
+    deleted = true;
+    auto access = store->access();
+    access.AllSettingsList().erase(access.AllSettingsList().begin());
+    ASSERT_TRUE(access.Save());
+  });
+  onUiThread([](frmMainForm& p) { p.LoadSettings(2); });
+  ASSERT_TRUE(deleted);
+  EXPECT_EQ(appliedSet(*panel()), "C");
+  EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(currentFlags(), (std::vector<bool>{false, true}));
+  EXPECT_TRUE(messages().empty());
+  close();
+}
+
 TEST_F(LoadSettings, ShortListsChangeThePanelButNotTheStoredSet) {
   SettingsValue set = markedSet("Old", true);
   set.at(2).at(22) = false;  // the Preview row, dropped below

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <set>
 #include <thread>
 
@@ -243,7 +245,9 @@ TEST_F(Store, TicketNumbersKeepTheirKind) {
 }
 
 TEST_F(Store, UnreadableFilesAreKeptAsideAndTheUserTold) {
-  const std::string valid = encodeDocument({SettingsList{namedSet("Mine")}, {}});
+  SettingsDocument mine;
+  mine.AllSettingsList.push_back(namedSet("Mine"));
+  const std::string valid = encodeDocument(mine);
   struct Case { const char* what; std::string bytes; };
   const Case cases[] = {
       {"truncated", valid.substr(0, valid.size() / 2)},
@@ -255,7 +259,8 @@ TEST_F(Store, UnreadableFilesAreKeptAsideAndTheUserTold) {
       {"wrong kind: int32 holding text", R"({"AllSettingsList":[[{"k":"int32","v":"x"}]]})"},
       {"wrong kind: a ticket as text",
        R"({"TicketPartialCloseList":[[{"k":"text","v":"101"}]]})"},
-      {"unknown kind", R"({"AllSettingsList":[[{"k":"money","v":1}]]})"},
+      {"a leaf with no kind", R"({"AllSettingsList":[[{"v":1}]]})"},
+      {"a version that is no number", R"({"version":"two"})"},
   };
   const std::string aside = file_.string() + ".corrupt-20240102-103000";
   for (const auto& c : cases) {
@@ -280,6 +285,80 @@ TEST_F(Store, UnreadableFilesAreKeptAsideAndTheUserTold) {
     EXPECT_EQ(readBytes(aside), c.bytes);
     std::filesystem::remove(aside);
   }
+}
+
+// A set as a newer version might write it: an entry of a kind this version does not know, and
+// a known kind in a form it never wrote.
+std::string setWithNewerLeaves(const std::string& name) {
+  std::string set = toJsonText(namedSet(name));
+  set.pop_back();
+  return set + R"(,{"k":"colour","v":{"rgb":[1,2,3]}},{"k":"decimal","v":"0.1","unit":"lot"}])";
+}
+
+TEST_F(Store, WhatThisVersionDoesNotKnowIsKeptAndWrittenBackUnchanged) {
+  using Json = nlohmann::json;
+  struct Case { const char* what; int version; };
+  for (const Case& c : {Case{"a newer version", 3}, Case{"this version", 1}}) {
+    SCOPED_TRACE(c.what);
+    const std::string original = R"({"AllSettingsList":[)" + setWithNewerLeaves("Newer") +
+                                 R"(],"Layouts":{"grid":[1,2.5,"x"]},)" +
+                                 R"("TicketPartialCloseList":[[{"k":"int32","v":7}]],"version":)" +
+                                 std::to_string(c.version) + "}";
+    if (c.version == 1) {
+      // This version wrote only known leaves in their own form; the newer form is damage here.
+      const std::string oneUnknown = R"({"AllSettingsList":[[{"k":"text","v":"Newer"},)"
+                                     R"({"k":"colour","v":{"rgb":[1,2,3]}}]],"Layouts":1})";
+      writeBytes(file_, oneUnknown);
+      auto store = freshStore();
+      store->Reload();
+      ASSERT_TRUE(store->Save());
+      EXPECT_TRUE(messages().empty());
+      EXPECT_EQ(Json::parse(readBytes(file_)),
+                Json::parse(R"({"AllSettingsList":[[{"k":"text","v":"Newer"},)"
+                            R"({"k":"colour","v":{"rgb":[1,2,3]}}]],"Layouts":1,)"
+                            R"("TicketPartialCloseList":[],"version":1})"));
+      continue;
+    }
+    writeBytes(file_, original);
+    auto store = freshStore();
+    store->Reload();
+    EXPECT_TRUE(messages().empty());
+    const SettingsList sets = store->AllSettingsList();
+    ASSERT_EQ(names(sets), std::vector<std::string>{"Newer"});
+    EXPECT_EQ(SettingsSetReader(sets[0]).decimal(SettingsPosition::Tab1, 3), Decimal::fromDouble(0.1))
+        << "what this version knows reads as ever";
+    EXPECT_EQ(sets[0].at(11).kind(), SettingsKind::Unknown);
+    EXPECT_THROW(sets[0].at(12).toDecimal(), SettingsReadError);
+
+    ASSERT_TRUE(addOneTicket(*store, 8));
+    EXPECT_TRUE(messages().empty());
+    Json expected = Json::parse(original);
+    expected["TicketPartialCloseList"].push_back(Json::parse(R"([{"k":"int32","v":8}])"));
+    EXPECT_EQ(Json::parse(readBytes(file_)), expected);
+    EXPECT_TRUE(filesStartingWith(folder_, "settings.json.corrupt").empty());
+  }
+}
+
+TEST_F(Store, ANewerFileThisVersionCannotKeepWholeIsNeitherMovedNorOverwritten) {
+  const std::string newer = R"({"AllSettingsList":{"byId":{}},"version":2})";
+  writeBytes(file_, newer);
+  auto store = freshStore();
+  store->Reload();
+  auto shown = messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(contains(shown[0], "newer version (file version 2")) << shown[0];
+  EXPECT_TRUE(contains(shown[0], "this version saves nothing to it")) << shown[0];
+
+  store->access().AllSettingsList().push_back(namedSet("Here"));
+  EXPECT_FALSE(store->Save());
+  EXPECT_FALSE(addOneTicket(*store, 5));
+  shown = messages();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(contains(shown[0], "newer version")) << shown[0];
+  EXPECT_EQ(readBytes(file_), newer);
+  EXPECT_TRUE(filesStartingWith(folder_, "settings.json.corrupt").empty());
+  EXPECT_EQ(names(store->AllSettingsList()), std::vector<std::string>{"Here"})
+      << "kept for a save once the file can be written";
 }
 
 TEST_F(Store, TwoUnreadableFilesInOneSecondKeepTheirOwnNames) {
@@ -598,6 +677,47 @@ TEST_F(Merge, ApplyingASetElsewhereKeepsTheOtherSidesEdits) {
   EXPECT_EQ(currentSettingsIndex(sets), 1u);
 }
 
+TEST_F(Merge, TheSetChosenLastIsTheOnlyOneFlagged) {
+  // Each step: which side chooses which set (by name), and the flags on disk afterwards.
+  struct Step { char side; const char* chosen; std::vector<bool> flagsAfter; };
+  const Step steps[] = {
+      {'a', "T", {false, true}},
+      {'b', "S", {true, false}},   // b never saw a's choice
+      {'a', "T", {false, true}},   // a chooses again what it chose before
+      {'b', "T", {false, true}},
+      {'a', "S", {true, false}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(1, step.side) + " chooses " + step.chosen);
+    auto& store = step.side == 'a' ? a_ : b_;
+    auto access = store->access();
+    access.flagCurrent(settingsIndex(access.AllSettingsList(), step.chosen));
+    ASSERT_TRUE(access.Save());
+    std::vector<bool> flags;
+    for (const auto& set : reloaded()->AllSettingsList()) flags.push_back(set.at(4).toFlag());
+    EXPECT_EQ(flags, step.flagsAfter);
+  }
+}
+
+TEST_F(Merge, ASetAddedElsewhereLosesItsFlagToTheSetChosenHere) {
+  {
+    auto access = a_->access();
+    access.AllSettingsList().push_back(namedSet("New"));
+    access.flagCurrent(2);
+    ASSERT_TRUE(access.Save());
+  }
+  {
+    auto access = b_->access();
+    access.flagCurrent(0);
+    ASSERT_TRUE(access.Save());
+  }
+  const SettingsList sets = reloaded()->AllSettingsList();
+  ASSERT_EQ(names(sets), (std::vector<std::string>{"S", "T", "New"}));
+  EXPECT_EQ(sets[0].at(4), SettingsValue(true));
+  EXPECT_EQ(sets[1].at(4), SettingsValue(false));
+  EXPECT_EQ(sets[2].at(4), SettingsValue(false));
+}
+
 TEST_F(Merge, ASetChangedOnBothSidesTakesTheSavingSidesVersion) {
   a_->access().AllSettingsList()[1].at(2).at(1) = 10;
   ASSERT_TRUE(a_->Save());
@@ -662,7 +782,9 @@ TEST_F(Store, AFailingMessageBoxDoesNotEscapeTheStore) {
 
 TEST(SettingsMerge, WithNoOtherWriterTheResultIsExactlyMine) {
   const SettingsDocument base{SettingsList{namedSet("A"), namedSet("B"), namedSet("A", 2)},
-                              SettingsList{ticketEntry({1, 0}), ticketEntry({1, 5})}};
+                              SettingsList{ticketEntry({1, 0}), ticketEntry({1, 5})},
+                              kSettingsFormatVersion,
+                              {}};
   SettingsDocument mine = base;
   mine.AllSettingsList.erase(mine.AllSettingsList.begin());
   mine.AllSettingsList.push_back(namedSet("C"));

@@ -154,7 +154,6 @@ TEST(SettingsJson, LeavesOfTheWrongKindAreRefused) {
       R"({"k":"text","v":5})",
       R"({"k":"datetime","v":"2023-02-29T00:00:00"})",
       R"({"k":"datetime","v":"2024-01-02 10:30:00"})",
-      R"({"k":"blob","v":1})",
       R"({"k":"int32"})",
       R"({"k":"int32","v":1,"x":2})",
       R"(5)",
@@ -162,6 +161,11 @@ TEST(SettingsJson, LeavesOfTheWrongKindAreRefused) {
       R"(null)",
   };
   for (const char* json : bad) EXPECT_THROW(fromJsonText(json), SettingsFormatError) << json;
+  // A kind only a newer version knows is kept, not refused.
+  const SettingsValue kept = fromJsonText(R"({"k":"blob","v":[1,{"a":null}]})");
+  EXPECT_EQ(kept.kind(), SettingsKind::Unknown);
+  EXPECT_EQ(toJsonText(kept), R"({"k":"blob","v":[1,{"a":null}]})");
+  EXPECT_THROW(kept.toFlag(), SettingsReadError);
 }
 
 TEST(SettingsJson, NestingIsBounded) {
@@ -173,6 +177,12 @@ TEST(SettingsJson, NestingIsBounded) {
   for (int i = 0; i < 10; ++i) fine += "[";
   for (int i = 0; i < 10; ++i) fine += "]";
   EXPECT_NO_THROW(fromJsonText(fine));
+  // Also inside a leaf kept for a newer version, which is written back as it came.
+  const std::string deepLeaf =
+      R"({"k":"blob","v":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  EXPECT_THROW(fromJsonText(deepLeaf), SettingsFormatError);
+  EXPECT_THROW(decodeDocument(R"({"AllSettingsList":[[)" + deepLeaf + "]],\"version\":2}"),
+               SettingsFormatError);
 }
 
 TEST(SettingsJson, DocumentShapeIsChecked) {
@@ -180,6 +190,8 @@ TEST(SettingsJson, DocumentShapeIsChecked) {
   const SettingsDocument document{
       SettingsList{SettingsValue(SettingsList{"A", dec("1.50")})},
       SettingsList{SettingsValue(SettingsList{101, 0, 2})},
+      kSettingsFormatVersion,
+      {},
   };
   const SettingsDocument back = decodeDocument(encodeDocument(document));
   EXPECT_EQ(SettingsValue(back.AllSettingsList), SettingsValue(document.AllSettingsList));
@@ -199,8 +211,9 @@ TEST(SettingsJson, DocumentShapeIsChecked) {
   };
   for (const char* bytes : bad) EXPECT_THROW(decodeDocument(bytes), SettingsFormatError) << bytes;
   // What could not be read back is not written either.
-  EXPECT_THROW(encodeDocument({{}, SettingsList{SettingsValue(SettingsList{"7"})}}),
-               SettingsFormatError);
+  SettingsDocument textTicket;
+  textTicket.TicketPartialCloseList.push_back(SettingsList{"7"});
+  EXPECT_THROW(encodeDocument(textTicket), SettingsFormatError);
 }
 
 }  // namespace

@@ -143,19 +143,25 @@ void NumberBox::storeValue(const Decimal& value, std::vector<Property>& changed)
 
 void NumberBox::commitLocked(std::vector<Property>& changed) {
   if (!typed_) return;
-  std::string text = std::move(*typed_);
+  const std::string text = std::move(*typed_);
   typed_.reset();
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
-  text.erase(std::find_if_not(text.rbegin(), text.rend(), blank).base(), text.end());
-  std::replace(text.begin(), text.end(), ',', '.');
-  if (auto parsed = Decimal::parse(text)) storeValue(*parsed, changed);
+  if (auto parsed = parseUserNumber(text, format_)) storeValue(*parsed, changed);
   showValueLocked(changed);
+}
+
+void NumberBox::setNumberFormat(NumberFormat format) {
+  std::vector<Property> changed;
+  {
+    auto guard = lock();
+    format_ = std::move(format);
+    showValueLocked(changed);
+  }
+  notify(changed);
 }
 
 void NumberBox::showValueLocked(std::vector<Property>& changed) {
   if (typed_) return;
-  if (storeText(value_.toFixed(decimals_))) add(changed, Property::Text);
+  if (storeText(formatFixed(value_, decimals_, format_))) add(changed, Property::Text);
 }
 
 std::string NumberBox::toString() const {

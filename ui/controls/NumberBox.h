@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Decimal.h"
+#include "core/NumberFormat.h"
 #include "ui/controls/Control.h"
 
 #include <optional>
@@ -33,9 +34,12 @@ class NumberBox : public Control {
   // The user typing: the text shows at once; the value follows at commitEdit().
   void userType(std::string text);
   bool isEditing() const;
-  // Takes over typed text ('.' or ',' as separator, blanks around it ignored), pulled into the
+  // Takes over typed text, read in the box's number format (parseUserNumber), pulled into the
   // range; text that is no number is dropped and the box shows its value again.
   void commitEdit();
+
+  // How the box shows its value and reads typed text: the user's locale. Host format until set.
+  void setNumberFormat(NumberFormat format);
   // The user pressing an arrow: takes over typed text, then moves by steps × increment, within
   // the range.
   void userStep(int steps);
@@ -56,6 +60,7 @@ class NumberBox : public Control {
   Decimal maximum_ = 100;
   Decimal increment_ = 1;
   int decimals_ = 0;
+  NumberFormat format_;
   std::optional<std::string> typed_;
   int caret_ = 0;
 };
