@@ -189,7 +189,7 @@ void frmMainForm::showMyForm(UiLoop& loop) {
       loop.run();
     }
   } catch (...) {
-    showFailure("showMyForm: " + describeFailure(std::current_exception(), "showMyForm"));
+    showFailure("showMyForm", "showMyForm: " + describeFailure(std::current_exception(), "showMyForm"));
   }
   windowHandle_.store(0);
   try {
