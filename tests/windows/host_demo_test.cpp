@@ -292,7 +292,8 @@ TEST(HostEndToEnd, OrdersATraderAsksForOnThePanelReachTheBrokerAsAsked) {
     return !reports.empty();
   }, 10s);
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find(L"Buy not sent: the spread of 12 points"), std::wstring::npos);
+  EXPECT_NE(reports[0].find(L"Buy not sent: the spread of 12 points"), std::wstring::npos)
+      << reports[0];
 
   // Closing the chart removes the advisor, which closes its panel.
   PostMessageW(FindWindowW(nullptr, L"E2E,M1"), WM_CLOSE, 0, 0);
