@@ -183,9 +183,11 @@ void frmMainForm::showMyForm(UiLoop& loop) {
       if (form_) form_->setText(windowTitle());
       view_->setTitle(windowTitle());
       windowHandle_.store(view_->handle());
-      // Pinned while still hidden, so the window appears once, in its place in the chart.
-      pinToChart();
+      // Shown before it is pinned: under Wine 8 (winex11) a top-level window moved into another
+      // thread's chart before it was ever shown leaves that thread holding the driver's window
+      // lock, and the next panel's UI thread then blocks making its first window.
       view_->show();
+      pinToChart();
       loop.run();
     }
   } catch (...) {

@@ -46,7 +46,7 @@ int open(LoadedLibrary& dll, const char16_t* symbol, int magic, const ChartThrea
                         1.1002, 1000.0);
 }
 
-// Shown once pinning is over: the panel is pinned while still hidden.
+// The panel once it is shown and pinned in the chart.
 HWND pinnedPanel(const ChartThread& chart, const wchar_t* title) {
   HWND panel = FindWindowExW(chart.window(), nullptr, nullptr, title);
   return panel && IsWindowVisible(panel) ? panel : nullptr;

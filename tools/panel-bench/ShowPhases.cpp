@@ -85,13 +85,13 @@ int runShowPhases(int runs) {
       auto [width, height] = window.designFrame();
       panel->setFrameSize(width, height);
       record("first layout with the real frame", msSince(step));
-      // The order of the panel's own first show: pinned while hidden, then shown.
-      environment.pinning.pinWindows(reinterpret_cast<WindowHandle>(window.handle()), 0,
-                                     reinterpret_cast<WindowHandle>(chart.window()));
-      record("pinning", msSince(step));
+      // The order of the panel's own first show: shown, then pinned.
       ShowWindow(window.handle(), SW_SHOWNORMAL);
       UpdateWindow(window.handle());
       record("showing", msSince(step));
+      environment.pinning.pinWindows(reinterpret_cast<WindowHandle>(window.handle()), 0,
+                                     reinterpret_cast<WindowHandle>(chart.window()));
+      record("pinning", msSince(step));
       record("shown and pinned", std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
       settle();
       record("after showing: other pages, tool tips", msSince(step));
