@@ -193,6 +193,9 @@ BOOL CALLBACK dismissHostDialog(HWND window, LPARAM found) {
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
   if (process != dialogs->process || wcscmp(windowClass, L"#32770") != 0) return TRUE;
+  // A message box is listed from its creation on but shown only once its text is set and the
+  // buttons it does not use are gone: read before that, it holds every button and no message.
+  if (!IsWindowVisible(window)) return TRUE;
   std::wstring text;
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     wchar_t part[256] = {};
