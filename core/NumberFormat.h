@@ -12,7 +12,8 @@ class Decimal;
 struct NumberFormat {
   std::string decimalSeparator = ".";
   std::string negativeSign = "-";
-  // "" when the locale's is not known; never written, only read past in typed numbers.
+  // "" when the locale's is not known. Read past in typed numbers; written only where grouping
+  // is asked for.
   std::string groupSeparator = "";
 
   // The fixed format of every text the host reads.

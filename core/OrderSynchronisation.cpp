@@ -4,6 +4,7 @@
 #include "core/Failure.h"
 #include "core/frmMainForm.h"
 #include "ui/ordertable/OrderTableModel.h"
+#include "ui/ordertable/frmOrderForm.h"
 
 #include <stdexcept>
 #include <thread>
@@ -273,9 +274,20 @@ void frmMainForm::openOrderTable() {
     frmOrder_ = std::make_unique<ui::OrderTableModel>(
         "Order Table, " + arguments_.instrument + " - " + std::to_string(arguments_.magic));
     if (form_) frmOrder_->window().setTopMost(form_->topMost());
+    if (form_) orderForm_ = std::make_unique<ui::frmOrderForm>(*this, *frmOrder_);
     orderTableExists_.store(true);
   }
   frmOrder_->window().setVisible(true);
+}
+
+void frmMainForm::toggleOrderTable() {
+  const bool show = !frmOrder_ || !frmOrder_->window().visible();
+  if (show) openOrderTable();
+  else frmOrder_->window().setVisible(false);
+  if (form_) {
+    form_->get<ui::MenuItem>("orderTableToolStripMenuItem")
+        .setChecked(frmOrder_ && frmOrder_->window().visible());
+  }
 }
 
 std::vector<int> frmMainForm::orderTickets() const {

@@ -4,6 +4,7 @@
 #include "core/PanelFigures.h"
 #include "core/TesterPacing.h"
 #include "ui/ordertable/OrderTableModel.h"
+#include "ui/ordertable/frmOrderForm.h"
 #include "ui/panel/PanelForm.h"
 #include "ui/panel/PanelMenus.h"
 
@@ -70,6 +71,9 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
     connectButtons();
     connectPlacement();
     connectHelpMenu();
+    form_->get<ui::MenuItem>("orderTableToolStripMenuItem").clicked.connect([this] {
+      toggleOrderTable();
+    });
     step = 2;
     settingsManager_ = SettingsManager::forUser(platform_);
     chooseSettingsAtOpening();
@@ -191,7 +195,8 @@ void frmMainForm::showMyForm(UiLoop& loop) {
       loop.run();
     }
   } catch (...) {
-    showFailure("showMyForm", "showMyForm: " + describeFailure(std::current_exception(), "showMyForm"));
+    showFailure("showMyForm",
+                "showMyForm: " + describeFailure(std::current_exception(), "showMyForm"));
   }
   windowHandle_.store(0);
   try {
@@ -245,6 +250,7 @@ void frmMainForm::closingStep() {
     ordersByTicket_.clear();
   }
   orderTableExists_.store(false);
+  orderForm_.reset();
   frmOrder_.reset();
   // Passes recorded meanwhile have nothing left to mirror into.
   std::lock_guard guard(syncMutex_);

@@ -41,6 +41,7 @@ namespace ztm {
 
 namespace ui {
 class OrderTableModel;
+class frmOrderForm;
 }
 
 // What `initialize` passes on to the panel.
@@ -203,8 +204,12 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // Creates the order table when it does not exist yet and shows it; from then on passes
   // mirror the host's orders into it. Nothing once the panel is closing.
   void openOrderTable();
+  // The Tools menu's "Order Table" item: shows the table (creating it once) or hides it, and
+  // ticks the item accordingly.
+  void toggleOrderTable();
   // Null before the first opening and after the panel has closed.
   ui::OrderTableModel* orderTable() { return frmOrder_.get(); }
+  ui::frmOrderForm* orderForm() { return orderForm_.get(); }
 
   // Runs `work` on the panel's UI thread after everything posted before it; dropped once the
   // window has closed.
@@ -336,6 +341,8 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
 
   // UI thread, apart from the flag the host thread reads.
   std::unique_ptr<ui::OrderTableModel> frmOrder_;
+  // After frmOrder_, whose window it builds on, so it goes first.
+  std::unique_ptr<ui::frmOrderForm> orderForm_;
   std::atomic<bool> orderTableExists_{false};
   unsigned tableDisableGeneration_ = 0;
   bool applyingSync_ = false;

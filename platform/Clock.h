@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <compare>
 
 namespace ztm {
 
@@ -8,6 +9,7 @@ namespace ztm {
 struct LocalDateTime {
   int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
   friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
+  friend auto operator<=>(const LocalDateTime&, const LocalDateTime&) = default;
 };
 
 // The local time to the millisecond, for names that must differ between quick actions.

@@ -22,6 +22,12 @@ const char* kindName(ControlKind kind) {
     case ControlKind::TabPage: return "TabPage";
     case ControlKind::ContextMenu: return "ContextMenu";
     case ControlKind::MenuItem: return "MenuItem";
+    case ControlKind::Grid: return "Grid";
+    case ControlKind::GroupBox: return "GroupBox";
+    case ControlKind::RadioButton: return "RadioButton";
+    case ControlKind::DatePicker: return "DatePicker";
+    case ControlKind::HourBox: return "HourBox";
+    case ControlKind::KeyBox: return "KeyBox";
   }
   return "Control";
 }
@@ -45,6 +51,8 @@ const char* propertyName(Property property) {
     case Property::ToolTip: return "ToolTip";
     case Property::TopMost: return "TopMost";
     case Property::BorderColor: return "BorderColor";
+    case Property::Date: return "Date";
+    case Property::Selection: return "Selection";
   }
   return "Property";
 }

@@ -44,12 +44,12 @@ struct Font {
 
 enum class ControlKind {
   Form, Button, Label, CheckBox, TextBox, NumberBox, ComboBox, Slider, TabControl, TabPage,
-  ContextMenu, MenuItem
+  ContextMenu, MenuItem, Grid, GroupBox, RadioButton, DatePicker, HourBox, KeyBox
 };
 
 enum class Property {
   Text, Enabled, Visible, Bounds, ForeColor, BackColor, Font, Checked, Value, Range, Items,
-  SelectedIndex, Caret, Image, ToolTip, TopMost, BorderColor
+  SelectedIndex, Caret, Image, ToolTip, TopMost, BorderColor, Date, Selection
 };
 
 const char* kindName(ControlKind kind);
@@ -75,7 +75,8 @@ class Control {
   Form& form() const { return form_; }
 
   std::string text() const;
-  void setText(std::string text);
+  // Kinds whose text follows a rule (a mask, upper case) apply it here too.
+  virtual void setText(std::string text);
   bool enabled() const;
   void setEnabled(bool enabled);
   bool visible() const;

@@ -17,6 +17,7 @@ std::string Form::toString() const {
   if (!resizable) out += " fixed";
   if (!minimizeBox) out += " nominimize";
   if (!maximizeBox) out += " nomaximize";
+  if (!cancelButton.empty()) out += " cancel " + cancelButton;
   return out;
 }
 

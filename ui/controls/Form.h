@@ -35,6 +35,8 @@ class Form : public Control {
   bool resizable = true;
   bool minimizeBox = true;
   bool maximizeBox = true;
+  // The Button the Escape key clicks, "" for none.
+  std::string cancelButton;
 
   std::string toString() const override;
 

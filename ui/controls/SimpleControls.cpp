@@ -115,7 +115,8 @@ void TabControl::setSelectedIndex(int index) {
   notify(Property::SelectedIndex);
 }
 std::string TabControl::toString() const {
-  return baseString() + " page " + std::to_string(selectedIndex()) + (hotTrack ? " hottrack" : "");
+  return baseString() + " page " + std::to_string(selectedIndex()) + (hotTrack ? " hottrack" : "") +
+         (fixedTabWidth > 0 ? " tabwidth " + std::to_string(fixedTabWidth) : "");
 }
 
 bool MenuItem::checked() const {

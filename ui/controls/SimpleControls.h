@@ -116,6 +116,8 @@ class TabControl : public Control {
   void userSelect(int index) { setSelectedIndex(index); }
   // Tab headers highlight under the mouse.
   bool hotTrack = false;
+  // Every header this wide, in pixels; 0 sizes each header to its text.
+  int fixedTabWidth = 0;
   std::string toString() const override;
 
  private:

@@ -355,9 +355,9 @@ Control& create(Form& form, const Row& row) {
     case K::TabPage: return form.add<TabPage>(name, parent);
     case K::ContextMenu: return form.add<ContextMenu>(name, parent);
     case K::MenuItem: return form.add<MenuItem>(name, parent);
-    case K::Form: break;
+    default: break;
   }
-  throw std::logic_error("the panel table has a second form: " + name);
+  throw std::logic_error("the panel table has no control of this kind: " + name);
 }
 
 void apply(Control& control, const Row& row) {

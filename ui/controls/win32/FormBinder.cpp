@@ -484,6 +484,13 @@ void FormBinder::createWindow(Bound& bound) {
     case ui::ControlKind::ContextMenu:
     case ui::ControlKind::MenuItem:
     case ui::ControlKind::Form:
+    // Views of their own come with the windows that use them.
+    case ui::ControlKind::Grid:
+    case ui::ControlKind::GroupBox:
+    case ui::ControlKind::RadioButton:
+    case ui::ControlKind::DatePicker:
+    case ui::ControlKind::HourBox:
+    case ui::ControlKind::KeyBox:
       break;
   }
   --updating_;
@@ -676,6 +683,12 @@ void FormBinder::applyText(Bound& bound) {
     case ui::ControlKind::TabControl:
     case ui::ControlKind::ContextMenu:
     case ui::ControlKind::MenuItem:
+    case ui::ControlKind::Grid:
+    case ui::ControlKind::GroupBox:
+    case ui::ControlKind::RadioButton:
+    case ui::ControlKind::DatePicker:
+    case ui::ControlKind::HourBox:
+    case ui::ControlKind::KeyBox:
       return;
     case ui::ControlKind::TabPage: {
       Bound* tabs = boundByName(model.parent());
