@@ -31,7 +31,7 @@ void frmMainForm::showAbout() {
     about->get<ui::Label>("linkLabel1").clicked.connect([&platform] {
       platform.browser.open(homePageAddress(platform.culture.name()));
     });
-    panel->view_->showModal(*about);
+    panel->view_->showModal(*about, {});
   });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/UiThread.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,8 @@ class PanelView {
   // Paints the window again at once, after pinning has moved it between parents.
   virtual void repaint() = 0;
   // Shows `form` as a modal window owned by the panel, centred on it; returns once it is closed.
-  virtual void showModal(ui::Form& form) = 0;
+  // `opened`, when given, gets the window's handle before it shows, to own the window's questions.
+  virtual void showModal(ui::Form& form, const std::function<void(WindowHandle)>& opened) = 0;
 };
 
 class PanelViewFactory {

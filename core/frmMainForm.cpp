@@ -70,10 +70,8 @@ frmMainForm::frmMainForm(const Platform& platform, PanelViewFactory& views,
     buildRows();
     connectButtons();
     connectPlacement();
+    connectToolsMenu();
     connectHelpMenu();
-    form_->get<ui::MenuItem>("orderTableToolStripMenuItem").clicked.connect([this] {
-      toggleOrderTable();
-    });
     step = 2;
     settingsManager_ = SettingsManager::forUser(platform_);
     chooseSettingsAtOpening();

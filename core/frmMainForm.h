@@ -182,6 +182,9 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // The About box, modal, on top exactly when the panel is; it opens once the work running on
   // the UI thread has returned.
   void showAbout();
+  // The presets window, modal, on top exactly when the panel is; it opens once the work running
+  // on the UI thread has returned.
+  void showPresets();
   // Recomputes the visible tab's lots from the risk inputs.
   void calculateLotFromRisk(double bid, double ask, double equity);
   // Requests still asking or about to write their slot.
@@ -254,9 +257,10 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // Construction: the unit, mode and check-box rules; the rows built and laid out.
   void connectInputRules();
   void buildRows();
-  // Construction: the buttons, key bindings, pin and on-top boxes, and the Help menu.
+  // Construction: the buttons, key bindings, pin and on-top boxes, the Tools and Help menus.
   void connectButtons();
   void connectPlacement();
+  void connectToolsMenu();
   void connectHelpMenu();
   void runShortcuts(const ui::KeyInput& key);
   // The chart window the host passed to initialize.

@@ -40,6 +40,9 @@ SettingsManager& storeOf(const frmMainForm& panel) {
 Presets::Presets(frmMainForm& panel) : panel_(panel), form_(std::make_unique<ui::Form>("Presets")) {
   form_->setText("Presets");
   form_->setBounds({0, 0, 261, 153});
+  form_->resizable = false;
+  form_->minimizeBox = false;
+  form_->maximizeBox = false;
   form_->setTopMost(panel.form().topMost());
   cmbLoadSettings_ = &form_->add<ui::ComboBox>("cmbLoadSettings", "Presets");
   cmbLoadSettings_->setBounds({20, 26, 121, 21});

@@ -268,7 +268,9 @@ void HeadlessPanelView::close() {
   loop_.quit();
 }
 
-void HeadlessPanelView::showModal(ui::Form& form) {
+void HeadlessPanelView::showModal(ui::Form& form,
+                                  const std::function<void(WindowHandle)>& opened) {
+  if (opened) opened(kModalWindowHandle);
   std::function<void(ui::Form&)> user;
   {
     std::lock_guard guard(views_.mutex_);

@@ -139,6 +139,9 @@ class HeadlessPanelViews;
 
 class HeadlessPanelView : public PanelView {
  public:
+  // The handle every modal window of a headless panel has while it is open.
+  static constexpr WindowHandle kModalWindowHandle = 2;
+
   HeadlessPanelView(frmMainForm& panel, UiLoop& loop, HeadlessPanelViews& views);
   ~HeadlessPanelView() override;
   void setTitle(const std::string& title) override { title_ = title; }
@@ -146,7 +149,7 @@ class HeadlessPanelView : public PanelView {
   void close() override;
   WindowHandle handle() const override { return closed_ ? 0 : 1; }
   void repaint() override {}
-  void showModal(ui::Form& form) override;
+  void showModal(ui::Form& form, const std::function<void(WindowHandle)>& opened) override;
 
  private:
   frmMainForm& panel_;

@@ -370,7 +370,12 @@ TEST_F(OrderForm, AnIncompleteColumnListIsToldAndAppliesWhatItHas) {
 
 TEST_F(OrderForm, TheCloseBoxHidesAndTheToolsItemShowsTheSameRowsAgain) {
   auto& item = p().form().get<MenuItem>("orderTableToolStripMenuItem");
-  onUiThread([&](frmMainForm&) { item.userClick(); });
+  // The item's work is posted: it has run once the UI thread has drained.
+  const auto clickItem = [&] {
+    onUiThread([&](frmMainForm&) { item.userClick(); });
+    drainUi(p());
+  };
+  clickItem();
   ASSERT_NE(p().orderForm(), nullptr);
   EXPECT_TRUE(item.checked());
   pass({{.ticket = 9}});
@@ -378,11 +383,11 @@ TEST_F(OrderForm, TheCloseBoxHidesAndTheToolsItemShowsTheSameRowsAgain) {
   EXPECT_FALSE(item.checked());
   EXPECT_FALSE(onUi([](frmOrderForm& f) { return f.window().visible(); }));
   pass({{.ticket = 9, .profit = -1}});
-  onUiThread([&](frmMainForm&) { item.userClick(); });
+  clickItem();
   EXPECT_TRUE(item.checked());
   EXPECT_TRUE(onUi([](frmOrderForm& f) { return f.window().visible(); }));
   EXPECT_THAT(row(9), ::testing::EndsWith("| -1" + kRed)) << "a hidden table kept updating";
-  onUiThread([&](frmMainForm&) { item.userClick(); });
+  clickItem();
   EXPECT_FALSE(item.checked());
 }
 

@@ -156,14 +156,9 @@ TEST_F(PanelWindow, HelpItemsOpenTheManualAndVideoInTheUsersLanguage) {
   close();
 }
 
-TEST_F(PanelWindow, ToolsItemsDoNothingYet) {
+TEST_F(PanelWindow, TradeOptionsDoesNothingYet) {
   auto p = openForChart();
-  onUi(*p, [&] {
-    for (const char* item : {"orderTableToolStripMenuItem", "tradeOptionsToolStripMenuItem",
-                             "presetsToolStripMenuItem"}) {
-      p->form().get<ui::MenuItem>(item).userClick();
-    }
-  });
+  onUi(*p, [&] { p->form().get<ui::MenuItem>("tradeOptionsToolStripMenuItem").userClick(); });
   drainUi(*p);
   EXPECT_TRUE(env().views.takeModalForms().empty());
   EXPECT_TRUE(env().browser.take().empty());

@@ -8,6 +8,8 @@
 #include "support/PanelStoreFixture.h"
 #include "ui/ordertable/OrderTableModel.h"
 
+#include <gmock/gmock.h>
+
 namespace ztm::testing {
 namespace {
 
@@ -105,6 +107,35 @@ TEST_F(PresetsWindow, SaveWithANewNameAppendsTheSetAndFlagsOnlyIt) {
   EXPECT_EQ(panel()->getButtonActionValue(7), 1);
   EXPECT_EQ(storedSets()[1].at(2).size(), 27u) << "full-length lists";
   EXPECT_TRUE(boxes().empty());
+  close();
+}
+
+TEST_F(PresetsWindow, TheToolsMenuOpensItModalFixedOnTopLikeThePanelOwningItsQuestions) {
+  ASSERT_EQ(open(), 1);
+  env().views.takeModalForms();
+  onUiThread([](frmMainForm& p) { p.form().get<ui::CheckBox>("cbAlwaysOnTop").setChecked(true); });
+  std::string shown;
+  env().views.whileModal([&shown](ui::Form& window) {
+    shown = window.toString();
+    window.get<ui::TextBox>("tbSaveSettings").setText("Scalp");
+    window.get<ui::Button>("btnSaveSettings").userClick();
+    window.get<ui::Button>("btnSaveSettings").userClick();  // the same name again: asks first
+  });
+  env().dialogs.answerWith([](const MessageRequest&) { return MessageAnswer::No; });
+  onUiThread([](frmMainForm& p) {
+    p.form().get<ui::MenuItem>("presetsToolStripMenuItem").userClick();
+  });
+  onUiThread([](frmMainForm&) {});  // the window opens once the click has returned
+  env().views.whileModal(nullptr);
+  EXPECT_THAT(shown, ::testing::StartsWith("Presets Form \"Presets\" 0,0 261x153"));
+  for (const char* flag : {" fixed", " nominimize", " nomaximize", " topmost"}) {
+    EXPECT_NE(shown.find(flag), std::string::npos) << flag << " in " << shown;
+  }
+  EXPECT_EQ(storedNames(), (std::vector<std::string>{"Default", "Scalp"}));
+  EXPECT_EQ(panel()->getCurrentSettingsName(), "Scalp");
+  const auto asked = boxes();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].owner, headless::HeadlessPanelView::kModalWindowHandle);
   close();
 }
 

@@ -354,6 +354,49 @@ TEST_F(PanelInChart, AboutBoxIsModalCentredOnThePanelAndOnTopLikeIt) {
   }
 }
 
+TEST_F(PanelInChart, PresetsWindowFromTheToolsMenuSavesAndDeletesASet) {
+  openPanel(chart);
+  watcher.answerWith(IDYES);
+  panel->post([&] { panel->form().get<ui::MenuItem>("presetsToolStripMenuItem").userClick(); });
+  HWND presets = nullptr;
+  ASSERT_TRUE(pumpUntil([&] {
+    presets = FindWindowW(L"ZelvanTradeManagerForm", L"Presets");
+    return presets && IsWindowVisible(presets);
+  }));
+  RECT client = {}, box = {}, owner = {};
+  GetClientRect(presets, &client);
+  EXPECT_EQ(client.right, 261);
+  EXPECT_EQ(client.bottom, 153);
+  GetWindowRect(presets, &box);
+  GetWindowRect(panelWindow(), &owner);
+  EXPECT_LE(std::abs((box.left + box.right) - (owner.left + owner.right)), 1);
+  EXPECT_FALSE(GetWindowLongW(presets, GWL_STYLE) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+  EXPECT_FALSE(IsWindowEnabled(panelWindow())) << "modal";
+
+  // The combo box is a list without an edit field: the one edit is the name box.
+  HWND name = FindWindowExW(presets, nullptr, L"Edit", nullptr);
+  HWND save = FindWindowExW(presets, nullptr, L"Button", L"Save");
+  HWND remove = FindWindowExW(presets, nullptr, L"Button", L"Delete");
+  ASSERT_TRUE(name && save && remove);
+  SetWindowTextW(name, L"Ztm test set");
+  PostMessageW(save, BM_CLICK, 0, 0);
+  ASSERT_TRUE(pumpUntil([&] { return panel->getCurrentSettingsName() == "Ztm test set"; }));
+  EXPECT_EQ(panel->getButtonActionValue(7), 1);
+  EXPECT_TRUE(watcher.seen().empty()) << "a new name asks nothing";
+
+  PostMessageW(remove, BM_CLICK, 0, 0);
+  ASSERT_TRUE(pumpUntil([&] { return panel->getCurrentSettingsName() != "Ztm test set"; }));
+  const auto seen = watcher.seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].title, L"Delete settings");
+  EXPECT_EQ(seen[0].text, L"Do you really want to delete Ztm test set presets?");
+
+  PostMessageW(presets, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(pumpUntil([&] { return !IsWindow(presets); }));
+  settle();
+  EXPECT_TRUE(IsWindowEnabled(panelWindow()));
+}
+
 class Screenshot : public PanelInChart {
  protected:
   void SetUp() override {

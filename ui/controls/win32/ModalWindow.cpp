@@ -11,7 +11,8 @@ POINT centredOn(HWND owner, SIZE size) {
           outer.top + (outer.bottom - outer.top - size.cy) / 2};
 }
 
-void showModalForm(ui::Form& form, HWND owner, Scale scale) {
+void showModalForm(ui::Form& form, HWND owner, Scale scale,
+                   const std::function<void(HWND)>& opened) {
   bool closed = false;
   FormWindow window(
       form, scale,
@@ -26,6 +27,7 @@ void showModalForm(ui::Form& form, HWND owner, Scale scale) {
   GetWindowRect(handle, &outer);
   const POINT corner = centredOn(owner, {outer.right - outer.left, outer.bottom - outer.top});
   SetWindowPos(handle, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  if (opened) opened(handle);
   const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   ShowWindow(handle, SW_SHOWNORMAL);

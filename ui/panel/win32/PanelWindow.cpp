@@ -75,7 +75,11 @@ void PanelWindow::repaint() {
                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-void PanelWindow::showModal(ui::Form& form) { showModalForm(form, window_.handle(), scale_); }
+void PanelWindow::showModal(ui::Form& form, const std::function<void(WindowHandle)>& opened) {
+  showModalForm(form, window_.handle(), scale_, [&opened](HWND window) {
+    if (opened) opened(reinterpret_cast<WindowHandle>(window));
+  });
+}
 
 void PanelWindow::close() {
   if (window_.handle()) SendMessageW(window_.handle(), WM_CLOSE, 0, 0);

@@ -53,7 +53,7 @@ class PanelWindow : public PanelView {
   WindowHandle handle() const override { return reinterpret_cast<WindowHandle>(window_.handle()); }
   ui::TextMeasurer* textMeasurer() override { return &window_.measurer(); }
   void repaint() override;
-  void showModal(ui::Form& form) override;
+  void showModal(ui::Form& form, const std::function<void(WindowHandle)>& opened) override;
 
  private:
   Scale scale_;
