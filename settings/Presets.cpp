@@ -5,6 +5,7 @@
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsFromPanel.h"
 #include "settings/SettingsLayout.h"
+#include "ui/controls/FormTable.h"
 
 #include <optional>
 #include <stdexcept>
@@ -12,6 +13,26 @@
 namespace ztm {
 
 namespace {
+
+using K = ui::ControlKind;
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+constexpr ui::design::Row kRows[] = {
+    {.name = "Presets", .kind = K::Form, .parent = "", .text = "Presets",
+     .bounds = {0, 0, 261, 153}, .flags = ui::design::FixedDialog},
+    {.name = "cmbLoadSettings", .kind = K::ComboBox, .parent = "Presets", .text = "",
+     .bounds = {20, 26, 121, 21}},
+    {.name = "btnLoad", .kind = K::Button, .parent = "Presets", .text = "Load",
+     .bounds = {164, 24, 75, 23}},
+    {.name = "btnSaveSettings", .kind = K::Button, .parent = "Presets", .text = "Save",
+     .bounds = {164, 92, 75, 23}},
+    {.name = "tbSaveSettings", .kind = K::TextBox, .parent = "Presets", .text = "",
+     .bounds = {20, 92, 121, 20}, .flags = ui::design::TabStop},
+    {.name = "btnDelete", .kind = K::Button, .parent = "Presets", .text = "Delete",
+     .bounds = {164, 54, 75, 23}},
+};
+#pragma GCC diagnostic pop
 
 constexpr int kSettingsSlot = 7;
 
@@ -37,26 +58,13 @@ SettingsManager& storeOf(const frmMainForm& panel) {
 
 }  // namespace
 
-Presets::Presets(frmMainForm& panel) : panel_(panel), form_(std::make_unique<ui::Form>("Presets")) {
-  form_->setText("Presets");
-  form_->setBounds({0, 0, 261, 153});
-  form_->resizable = false;
-  form_->minimizeBox = false;
-  form_->maximizeBox = false;
+Presets::Presets(frmMainForm& panel) : panel_(panel), form_(ui::design::buildForm(kRows)) {
   form_->setTopMost(panel.form().topMost());
-  cmbLoadSettings_ = &form_->add<ui::ComboBox>("cmbLoadSettings", "Presets");
-  cmbLoadSettings_->setBounds({20, 26, 121, 21});
-  auto& load = form_->add<ui::Button>("btnLoad", "Presets");
-  load.setText("Load");
-  load.setBounds({164, 24, 75, 23});
-  auto& save = form_->add<ui::Button>("btnSaveSettings", "Presets");
-  save.setText("Save");
-  save.setBounds({164, 92, 75, 23});
-  tbSaveSettings_ = &form_->add<ui::TextBox>("tbSaveSettings", "Presets");
-  tbSaveSettings_->setBounds({20, 92, 121, 20});
-  auto& remove = form_->add<ui::Button>("btnDelete", "Presets");
-  remove.setText("Delete");
-  remove.setBounds({164, 54, 75, 23});
+  cmbLoadSettings_ = &form_->get<ui::ComboBox>("cmbLoadSettings");
+  tbSaveSettings_ = &form_->get<ui::TextBox>("tbSaveSettings");
+  auto& load = form_->get<ui::Button>("btnLoad");
+  auto& save = form_->get<ui::Button>("btnSaveSettings");
+  auto& remove = form_->get<ui::Button>("btnDelete");
   load.clicked.connect([this] { btnLoad_Click(); });
   save.clicked.connect([this] { btnSaveSettings_Click(); });
   remove.clicked.connect([this] { btnDelete_Click(); });

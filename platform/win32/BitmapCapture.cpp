@@ -1,5 +1,7 @@
 #include "platform/win32/BitmapCapture.h"
 
+#include "platform/win32/OwnedHandles.h"
+#include "platform/win32/SystemError.h"
 #include "platform/win32/WideText.h"
 
 #include <cstdint>
@@ -11,28 +13,13 @@ namespace {
 
 constexpr WORD kBitsPerPixel = 24;
 
-std::string describe(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring message(text ? text : L"", length);
-  LocalFree(text);
-  while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' ||
-                              message.back() == L' ')) {
-    message.pop_back();
-  }
-  if (message.empty()) return "Error " + std::to_string(error) + ".";
-  return narrow(message);
-}
-
 // The screen rectangle to copy.
 bool captureArea(bool primaryScreen, WindowHandle chart, RECT& area, std::string& failure) {
   if (primaryScreen) {
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof monitor;
     if (!GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
-      failure = describe(GetLastError());
+      failure = systemErrorText(GetLastError());
       return false;
     }
     const RECT& bounds = monitor.rcMonitor;
@@ -43,11 +30,11 @@ bool captureArea(bool primaryScreen, WindowHandle chart, RECT& area, std::string
   RECT client = {};
   POINT origin = {0, 0};
   if (!IsWindow(window)) {
-    failure = describe(ERROR_INVALID_WINDOW_HANDLE);
+    failure = systemErrorText(ERROR_INVALID_WINDOW_HANDLE);
     return false;
   }
   if (!GetClientRect(window, &client) || !ClientToScreen(window, &origin)) {
-    failure = describe(GetLastError());
+    failure = systemErrorText(GetLastError());
     return false;
   }
   area = {origin.x + client.left, origin.y + client.top, origin.x + client.right,
@@ -58,15 +45,14 @@ bool captureArea(bool primaryScreen, WindowHandle chart, RECT& area, std::string
 // Bottom-up rows of `kBitsPerPixel` pixels, each row padded to four bytes as BMP wants.
 bool copyPixels(const RECT& area, std::vector<std::uint8_t>& pixels, std::string& failure) {
   const int width = area.right - area.left, height = area.bottom - area.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  WindowDc screen(nullptr);
+  OwnedMemoryDc memory(CreateCompatibleDC(screen.get()));
+  OwnedBitmap bitmap(CreateCompatibleBitmap(screen.get(), width, height));
   bool copied = false;
   if (memory && bitmap) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    copied = BitBlt(memory, 0, 0, width, height, screen, area.left, area.top,
+    SelectedObject selected(memory.get(), bitmap.get());
+    copied = BitBlt(memory.get(), 0, 0, width, height, screen.get(), area.left, area.top,
                     SRCCOPY | CAPTUREBLT) != 0;
-    SelectObject(memory, old);
   }
   if (copied) {
     BITMAPINFO info = {};
@@ -78,15 +64,13 @@ bool copyPixels(const RECT& area, std::vector<std::uint8_t>& pixels, std::string
     info.bmiHeader.biCompression = BI_RGB;
     const size_t stride = ((static_cast<size_t>(width) * kBitsPerPixel + 31) / 32) * 4;
     pixels.assign(stride * height, 0);
-    copied = GetDIBits(memory, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS) == height;
+    copied = GetDIBits(memory.get(), bitmap.get(), 0, height, pixels.data(), &info,
+                       DIB_RGB_COLORS) == height;
   }
   if (!copied) {
     const DWORD error = GetLastError();
-    failure = error ? describe(error) : "The screen could not be copied.";
+    failure = error ? systemErrorText(error) : "The screen could not be copied.";
   }
-  if (bitmap) DeleteObject(bitmap);
-  if (memory) DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
   return copied;
 }
 
@@ -109,7 +93,7 @@ bool writeBitmap(const std::string& file, int width, int height,
   HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (out == INVALID_HANDLE_VALUE) {
-    failure = describe(GetLastError());
+    failure = systemErrorText(GetLastError());
     return false;
   }
   DWORD written = 0;
@@ -117,7 +101,7 @@ bool writeBitmap(const std::string& file, int width, int height,
             WriteFile(out, &info, sizeof info, &written, nullptr) &&
             WriteFile(out, pixels.data(), static_cast<DWORD>(pixels.size()), &written, nullptr) &&
             written == pixels.size();
-  if (!ok) failure = describe(GetLastError());
+  if (!ok) failure = systemErrorText(GetLastError());
   CloseHandle(out);
   // A half-written picture would pass for a real one.
   if (!ok) DeleteFileW(path.c_str());

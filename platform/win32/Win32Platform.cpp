@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Platform.h"
 
+#include "platform/win32/SystemError.h"
 #include "platform/win32/ThreadFailure.h"
 #include "platform/win32/WideText.h"
 
@@ -118,10 +119,12 @@ class MessageLoop : public UiLoop {
       windowClass.lpfnWndProc = &MessageLoop::windowProc;
       windowClass.hInstance = static_cast<HINSTANCE>(thisModule());
       windowClass.lpszClassName = kPostWindowClass;
-      RegisterClassW(&windowClass);
+      requireClass(RegisterClassW(&windowClass), "The UI thread's window class");
     });
-    HWND window = CreateWindowExW(0, kPostWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  static_cast<HINSTANCE>(thisModule()), nullptr);
+    HWND window = requireWindow(
+        CreateWindowExW(0, kPostWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                        static_cast<HINSTANCE>(thisModule()), nullptr),
+        "The UI thread's message window");
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     std::lock_guard guard(mutex_);
     window_ = window;

@@ -1,11 +1,14 @@
 // The exports as a host meets them: keys, defaults, the failure frame and a panel's life.
 
+#include "core/Failure.h"
 #include "core/PanelKey.h"
+#include "core/PanelView.h"
 #include "core/TesterPacing.h"
 #include "core/Utf.h"
 #include "support/HostFixture.h"
 #include "ui/controls/SimpleControls.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -149,6 +152,31 @@ TEST_F(HostApi, CloseBeforeTheWindowExistsClosesWithoutShowing) {
   EXPECT_EQ(e.clock.takePauses(), std::vector<std::chrono::milliseconds>{700ms});
   auto titles = e.views.shownTitles();
   EXPECT_EQ(std::count(titles.begin(), titles.end(), arguments.instrument + " - 77"), 0);
+}
+
+// The panel's window could not be made: the failure is told, and the panel ends closed with its
+// UI thread finished, rather than the thread waiting in a loop for a window that does not exist.
+TEST_F(HostApi, AWindowThatCannotBeMadeIsToldAndEndsThePanel) {
+  struct FailingViews : PanelViewFactory {
+    std::unique_ptr<PanelView> create(frmMainForm&, UiLoop&) override {
+      throw WindowServiceError("The panel's window could not be made: no more windows.");
+    }
+  } views;
+  auto& e = env();
+  PanelArguments arguments;
+  arguments.instrument = toUtf8(symbol());
+  arguments.magic = 78;
+  auto panel = std::make_shared<frmMainForm>(e.platform(), views, arguments);
+  std::atomic<bool> closed{false};
+  panel->onClosed([&closed] { closed = true; });
+  auto thread = e.uiThreads.start([panel](UiLoop& loop) { panel->showMyForm(loop); });
+  ASSERT_TRUE(eventually([&] { return thread->finished(); }));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(panel->windowHandle(), 0);
+  EXPECT_EQ(messages(), std::vector<std::string>{
+                            "showMyForm: ztm::WindowServiceError: The panel's window could not be "
+                            "made: no more windows. (showMyForm)"});
+  e.clock.takePauses();
 }
 
 // The terminal ends an advisor whose deinitialisation lasts too long: closeWindow must come back

@@ -8,6 +8,8 @@
 #include "ui/panel/PriceImage.h"
 #include "ui/panel/win32/PanelWindow.h"
 
+#include "support/MessagePump.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -20,14 +22,7 @@ using namespace ztm;
 
 namespace {
 
-// Runs everything already queued for this thread, including what handling it queues.
-void drainMessages() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
+using ztm::testing::drainMessages;
 
 std::wstring textOf(HWND window) {
   wchar_t buffer[256] = {};

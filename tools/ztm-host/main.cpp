@@ -4,6 +4,7 @@
 // library's cost per tick at the end) --ticks N (remove the advisor after N ticks) --dll PATH.
 
 #include "core/Utf.h"
+#include "platform/win32/OwnedHandles.h"
 #include "tools/ztm-host/Advisor.h"
 #include "tools/ztm-host/Mql4Imports.h"
 #include "tools/ztm-host/Mql4Terminal.h"
@@ -54,11 +55,11 @@ void paintChart(HWND window, const SimulatedMarket& market) {
       points.push_back({static_cast<LONG>(i * width / (history.size() - 1)),
                         static_cast<LONG>(20 + (high - history[i]) / range * height)});
     }
-    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 200, 0));
-    HGDIOBJ old = SelectObject(dc, pen);
-    Polyline(dc, points.data(), static_cast<int>(points.size()));
-    SelectObject(dc, old);
-    DeleteObject(pen);
+    win32::OwnedPen pen(CreatePen(PS_SOLID, 1, RGB(0, 200, 0)));
+    {
+      win32::SelectedObject selected(dc, pen.get());
+      Polyline(dc, points.data(), static_cast<int>(points.size()));
+    }
     wchar_t label[32];
     std::swprintf(label, 32, L"%.5f", market.bid());
     SetTextColor(dc, RGB(255, 255, 255));

@@ -1,60 +1,25 @@
 #pragma once
-// The Win32 view of any Form: creates the real child controls from the model, mirrors every
-// model change into them and turns user input into the model's "the user did this" calls.
-// Generic over the control kinds, so every window of the product (panel, options, order table,
-// presets) binds its Form the same way; it holds no rule of any window.
+// The Win32 view of any Form: makes a view per control (ControlView, by kind), routes each
+// message to the view of the control that sent it, and carries the model's changes made on
+// other threads to the window's thread. It knows no control kind but the tab page, whose
+// controls it makes when the page is first shown, so every window of the product
+// (panel, options, order table, presets) binds its Form the same way; it holds no rule of any
+// window.
 
+#include "platform/win32/OwnedHandles.h"
 #include "ui/controls/Form.h"
-#include "ui/panel/PriceImage.h"
+#include "ui/controls/win32/ControlView.h"
+#include "ui/controls/win32/GdiResources.h"
 
 #include <windows.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ztm::win32 {
-
-// Design pixels at 96 dpi times one factor for the window's monitor.
-struct Scale {
-  double factor = 1.0;
-  int operator()(int designPixels) const;
-  RECT rect(const ui::Rect& design) const;
-};
-
-// The interface font at any size: "Microsoft Sans Serif" where the system has it, else Tahoma.
-// The fonts are made once per process and shared by every window of every panel; they live as
-// long as the process, as the library does once loaded.
-class FontCache {
- public:
-  explicit FontCache(Scale scale) : scale_(scale) {}
-  HFONT get(const ui::Font& font) const;
-  static const std::wstring& family();
-
- private:
-  Scale scale_;
-};
-
-// A solid brush of `color`, made once per process and shared like the fonts.
-HBRUSH sharedBrush(COLORREF color);
-
-// Measures in 96-dpi pixels with GDI, which adds no margins around the text.
-class GdiTextMeasurer : public ui::TextMeasurer {
- public:
-  GdiTextMeasurer();
-  GdiTextMeasurer(const GdiTextMeasurer&) = delete;
-  GdiTextMeasurer& operator=(const GdiTextMeasurer&) = delete;
-  ~GdiTextMeasurer() override;
-  ui::TextSize measure(std::string_view text, double fontSizePt, bool bold) override;
-  ui::PriceJoinOffsets joinOffsets() const override { return {2, 2}; }
-
- private:
-  FontCache fonts_{Scale{1.0}};
-  HDC dc_;
-};
 
 // How long each phase of building a window's controls took, in order, in milliseconds.
 struct BuildTimes {
@@ -72,7 +37,7 @@ class PhaseClock {
   LARGE_INTEGER last_;
 };
 
-class FormBinder {
+class FormBinder : private ViewHost {
  public:
   // Builds the controls of `form` inside `window`, whose client area is the form; on the
   // window's thread, which is the only thread that touches the controls afterwards. The
@@ -93,7 +58,8 @@ class FormBinder {
   RECT boundsOf(std::string_view name) const;
 
   // The owning window offers each of its messages here first; true when handled.
-  bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                     LRESULT& result) override;
 
   // Shows a ContextMenu of the form with its top-left corner at a screen point; the chosen
   // item's userClick runs once the menu has closed.
@@ -104,14 +70,20 @@ class FormBinder {
   // Runs when the user clicks the bare background of the window or of a container (a page).
   std::function<void()> backgroundClicked;
 
-  Scale scale() const { return scale_; }
+  Scale scale() const override { return scale_; }
   const BuildTimes& buildTimes() const { return buildTimes_; }
   ui::Form& form() const { return form_; }
 
  private:
   struct Bound;
   struct Mailbox;
-  class Container;
+
+  // What the views ask of the binder.
+  HFONT font(const ui::Font& font) const override { return fonts_.get(font); }
+  ControlView* viewOf(std::string_view name) const override;
+  std::vector<ControlView*> pagesOf(const ui::Control& tabs) const override;
+  void buildPage(ControlView& page) override;
+  std::string formName() const override { return form_.name(); }
 
   static LRESULT CALLBACK previewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                       UINT_PTR id, DWORD_PTR data);
@@ -125,44 +97,28 @@ class FormBinder {
   bool pageSelected(const Bound& page) const;
   Bound* pageOf(const ui::Control& control) const;
   void createWindow(Bound& bound);
-  void applyFont(Bound& bound);
-  void applyState(Bound& bound);
-  void applyLayout(Bound& bound);
   HWND containerOf(const ui::Control& control) const;
   void subclass(HWND window);
   void apply(Bound& bound, ui::Property property);
   void applyPending();
-  void place(Bound& bound);
-  void applyText(Bound& bound);
   void applyToolTip(Bound& bound);
-  void applyItems(Bound& bound);
-  void applySelection(Bound& bound);
-  void applyFormSize();
-  void showPages(Bound& tabs);
-  bool onCommand(Bound& bound, int code);
-  bool onNotify(Bound& bound, const NMHDR& header, LRESULT& result);
-  bool onColor(Bound& bound, HDC dc, LRESULT& result);
-  void drawButton(Bound& bound, const DRAWITEMSTRUCT& item);
   bool onContextMenu(HWND clicked, POINT screen);
   void onKeyDown(WPARAM key, LPARAM flags);
   Bound* boundById(int id) const;
   Bound* boundByWindow(HWND window) const;
   Bound* boundByName(std::string_view name) const;
-  std::wstring textOf(HWND window) const;
 
   ui::Form& form_;
   HWND window_;
   Scale scale_;
   FontCache fonts_;
-  HWND toolTip_ = nullptr;
+  OwnedWindow toolTip_;
   BuildTimes buildTimes_;
   std::vector<std::unique_ptr<Bound>> bound_;
   std::shared_ptr<Mailbox> mailbox_;
   std::function<bool()> stopBuilding_;
   int focusConnection_ = 0;
   int menuConnection_ = 0;
-  // Set while the binder itself changes a control, so the notification it causes is no input.
-  int updating_ = 0;
 };
 
 }  // namespace ztm::win32

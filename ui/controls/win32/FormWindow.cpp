@@ -1,6 +1,7 @@
 #include "ui/controls/win32/FormWindow.h"
 
 #include "core/Utf.h"
+#include "platform/win32/SystemError.h"
 #include "platform/win32/ThreadFailure.h"
 #include "platform/win32/Win32Platform.h"
 
@@ -24,7 +25,7 @@ void registerClass(WNDPROC procedure) {
     windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kWindowClass;
-    RegisterClassExW(&windowClass);
+    requireClass(RegisterClassExW(&windowClass), "The form window class");
   });
 }
 
@@ -52,9 +53,12 @@ FormWindow::FormWindow(ui::Form& form, Scale scale, MessageHook hook, HWND owner
   const DWORD exStyle = formExStyle(form);
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   std::u16string title = toUtf16(form.text());
-  CreateWindowExW(exStyle, kWindowClass, reinterpret_cast<const wchar_t*>(title.c_str()), style,
-                  CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                  owner, nullptr, static_cast<HINSTANCE>(thisModule()), this);
+  requireWindow(
+      CreateWindowExW(exStyle, kWindowClass, reinterpret_cast<const wchar_t*>(title.c_str()),
+                      style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                      frame.bottom - frame.top, owner, nullptr,
+                      static_cast<HINSTANCE>(thisModule()), this),
+      "The window " + form.name());
 }
 
 FormWindow::~FormWindow() {

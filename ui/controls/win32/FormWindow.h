@@ -17,7 +17,8 @@ class FormWindow {
   // Offered every message before the binder and the default handling; true when handled.
   using MessageHook = std::function<bool(UINT, WPARAM, LPARAM, LRESULT&)>;
 
-  // Creates the window hidden, on the calling thread, which must run a message loop.
+  // Creates the window hidden, on the calling thread, which must run a message loop; throws
+  // WindowServiceError when it cannot be made.
   // `stopBuilding` lets the binder end its building early (see FormBinder).
   FormWindow(ui::Form& form, Scale scale, MessageHook hook = {}, HWND owner = nullptr,
              std::function<bool()> stopBuilding = {});

@@ -22,7 +22,6 @@ void showModalForm(ui::Form& form, HWND owner, Scale scale,
       },
       owner);
   HWND handle = window.handle();
-  if (!handle) return;
   RECT outer = {};
   GetWindowRect(handle, &outer);
   const POINT corner = centredOn(owner, {outer.right - outer.left, outer.bottom - outer.top});

@@ -2,14 +2,14 @@
 
 #include "core/Utf.h"
 #include "core/frmMainForm.h"
+#include "platform/win32/OwnedHandles.h"
 #include "ui/controls/win32/ModalWindow.h"
 
 namespace ztm::win32 {
 
 Scale screenScale() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-  ReleaseDC(nullptr, screen);
+  WindowDc screen(nullptr);
+  const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSX);
   return {dpi > 0 ? dpi / 96.0 : 1.0};
 }
 
