@@ -8,6 +8,9 @@
 //   store-stress panels FILE ID SECONDS LOG two panels (threads) add and remove ticket entries,
 //                                           save presets and apply them; LOG gets what was kept
 //                                           and when each apply was saved
+//   store-stress terminate-after MS ARGS... Windows only: runs store-stress ARGS... with this
+//                                           process's output and ends it with TerminateProcess
+//                                           after MS milliseconds; exit 3 when it ended by itself
 
 #include "platform/headless/HeadlessPlatform.h"
 #include "settings/SettingsDefaults.h"
@@ -21,8 +24,13 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -154,6 +162,69 @@ int panels(const std::string& file, const std::string& id, double seconds, const
   return failures + messagesShown() > 0 ? 1 : 0;
 }
 
+#ifdef _WIN32
+
+// Quoted so that the child's C runtime splits its command line back into exactly `argument`.
+std::string quotedArgument(const std::string& argument) {
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, '\\');
+  return quoted + '"';
+}
+
+[[noreturn]] void failWin32(const char* operation) {
+  throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), operation);
+}
+
+// The ANSI calls keep the arguments byte for byte as this process's C runtime received them.
+int terminateAfter(DWORD milliseconds, const std::vector<std::string>& args) {
+  char self[MAX_PATH];
+  const DWORD length = ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+  if (length == 0 || length == MAX_PATH) failWin32("GetModuleFileName");
+  std::string commandLine = quotedArgument(self);
+  for (const std::string& argument : args) commandLine += " " + quotedArgument(argument);
+
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  // The script counts the child's "saved" lines in this process's output.
+  for (HANDLE handle : {startup.hStdOutput, startup.hStdError}) {
+    ::SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  }
+  PROCESS_INFORMATION child{};
+  if (!::CreateProcessA(self, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &child)) {
+    failWin32("CreateProcess");
+  }
+  ::CloseHandle(child.hThread);
+  int status = 0;
+  if (::WaitForSingleObject(child.hProcess, milliseconds) == WAIT_TIMEOUT) {
+    if (!::TerminateProcess(child.hProcess, 137)) failWin32("TerminateProcess");
+    ::WaitForSingleObject(child.hProcess, INFINITE);
+  } else {
+    DWORD code = 0;
+    ::GetExitCodeProcess(child.hProcess, &code);
+    std::cerr << "store-stress: the child ended by itself with exit code " << code << "\n";
+    status = 3;
+  }
+  ::CloseHandle(child.hProcess);
+  return status;
+}
+
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,10 +235,20 @@ int main(int argc, char** argv) {
     if (args.size() == 5 && args[0] == "panels") {
       return panels(args[1], args[2], std::stod(args[3]), args[4]);
     }
+#ifdef _WIN32
+    if (args.size() >= 3 && args[0] == "terminate-after") {
+      return terminateAfter(static_cast<DWORD>(std::stoul(args[1])),
+                            std::vector<std::string>(args.begin() + 2, args.end()));
+    }
+#endif
   } catch (const std::exception& e) {
     std::cerr << "store-stress: " << e.what() << "\n";
     return 2;
   }
-  std::cerr << "usage: store-stress saves FILE PREFIX | check FILE | panels FILE ID SECONDS LOG\n";
+  std::cerr << "usage: store-stress saves FILE PREFIX | check FILE | panels FILE ID SECONDS LOG"
+#ifdef _WIN32
+               " | terminate-after MS ARGS..."
+#endif
+               "\n";
   return 2;
 }
