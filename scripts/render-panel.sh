@@ -2,8 +2,8 @@
 # render-panel.sh [SCALE]: builds tools/render-panel, shows the panel under Wine on a private
 # Xvfb display (or DISPLAY when set), and writes out/panel-default.png and
 # out/panel-both-sides.png as the rows start, and the same with every row shown as
-# out/panel-*-all-rows.png, and the About box as out/about.png (with SCALE, e.g. 1.5, the files
-# end in -SCALE.png).
+# out/panel-*-all-rows.png, the About box as out/about.png and the presets window as
+# out/presets.png (with SCALE, e.g. 1.5, the files end in -SCALE.png).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -25,7 +25,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 suffix=""
 [ "$scale" = 1 ] || suffix="-$scale"
-for name in panel-default panel-both-sides panel-default-all-rows panel-both-sides-all-rows about; do
+for name in panel-default panel-both-sides panel-default-all-rows panel-both-sides-all-rows about presets; do
   "$convert" "bmp:$work/$name.bmp" "png:$out/$name$suffix.png"
   echo "$out/$name$suffix.png"
 done

@@ -58,7 +58,9 @@ SettingsManager& storeOf(const frmMainForm& panel) {
 
 }  // namespace
 
-Presets::Presets(frmMainForm& panel) : panel_(panel), form_(ui::design::buildForm(kRows)) {
+std::unique_ptr<ui::Form> Presets::buildForm() { return ui::design::buildForm(kRows); }
+
+Presets::Presets(frmMainForm& panel) : panel_(panel), form_(buildForm()) {
   form_->setTopMost(panel.form().topMost());
   cmbLoadSettings_ = &form_->get<ui::ComboBox>("cmbLoadSettings");
   tbSaveSettings_ = &form_->get<ui::TextBox>("tbSaveSettings");

@@ -21,6 +21,9 @@ class Presets {
   Presets(const Presets&) = delete;
   Presets& operator=(const Presets&) = delete;
 
+  // The window's controls at their design places, empty; for pictures of it.
+  static std::unique_ptr<ui::Form> buildForm();
+
   ui::Form& form() { return *form_; }
   // The window the questions belong to, once the view has made it.
   void setOwner(WindowHandle owner) { owner_ = owner; }

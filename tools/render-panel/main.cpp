@@ -1,9 +1,10 @@
 // render-panel OUT_FOLDER: shows the panel's Form the way a trader sees it, on each page, and
-// its About box, and writes what the screen shows of the windows as BMP files into OUT_FOLDER,
+// its About box and the presets window, and writes what the screen shows of the windows as BMP files into OUT_FOLDER,
 // to be looked at.
 
 #include "platform/win32/BitmapCapture.h"
 #include "platform/win32/WideText.h"
+#include "settings/Presets.h"
 #include "ui/controls/win32/FormWindow.h"
 #include "ui/controls/win32/ModalWindow.h"
 #include "ui/panel/AboutForm.h"
@@ -139,6 +140,20 @@ int wmain(int argc, wchar_t** argv) {
   pumpMessages();
   const std::wstring aboutPath = folder + L"\\about.bmp";
   if (!writeWindowBmp(about.handle(), aboutPath)) ++failures;
+  DestroyWindow(about.handle());
+
+  auto presetsForm = Presets::buildForm();
+  presetsForm->get<ui::ComboBox>("cmbLoadSettings").setItems({"Default", "Scalp"});
+  presetsForm->get<ui::ComboBox>("cmbLoadSettings").setSelectedIndex(1);
+  presetsForm->get<ui::TextBox>("tbSaveSettings").setText("Scalp 2");
+  win32::FormWindow presets(*presetsForm, scale, {}, window.handle());
+  GetWindowRect(presets.handle(), &outer);
+  const POINT presetsCorner =
+      win32::centredOn(window.handle(), {outer.right - outer.left, outer.bottom - outer.top});
+  SetWindowPos(presets.handle(), HWND_TOP, presetsCorner.x, presetsCorner.y, 0, 0, SWP_NOSIZE);
+  ShowWindow(presets.handle(), SW_SHOWNORMAL);
+  pumpMessages();
+  if (!writeWindowBmp(presets.handle(), folder + L"\\presets.bmp")) ++failures;
 
   DestroyWindow(window.handle());
   return failures == 0 ? 0 : 1;
