@@ -56,6 +56,8 @@ void registerClass() {
 // notification racing the view's end posts nowhere.
 struct Target {
   std::atomic<HWND> window{nullptr};
+  // One layout is on its way: a pass that adds a thousand rows lays them out once.
+  std::atomic<bool> relayoutPosted{false};
 };
 
 class GridView : public ControlView {
@@ -83,7 +85,7 @@ class GridView : public ControlView {
       } else if (change.kind == ui::GridChange::Kind::EditStarted ||
                  change.kind == ui::GridChange::Kind::EditEnded) {
         PostMessageW(to, kEditChanged, 0, 0);
-      } else {
+      } else if (!target->relayoutPosted.exchange(true)) {
         PostMessageW(to, kRelayout, 0, 0);
       }
     });
@@ -101,7 +103,10 @@ class GridView : public ControlView {
       case WM_PAINT: paint(); return 0;
       case WM_ERASEBKGND: return 1;
       case WM_SIZE: relayout(); return 0;
-      case kRelayout: relayout(); return 0;
+      case kRelayout:
+        target_->relayoutPosted.store(false);
+        relayout();
+        return 0;
       case kCellChanged:
         invalidateCell(static_cast<int>(wParam), static_cast<int>(lParam));
         return 0;
