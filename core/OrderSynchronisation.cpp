@@ -276,6 +276,13 @@ void frmMainForm::openOrderTable() {
     if (form_) frmOrder_->window().setTopMost(form_->topMost());
     if (form_) orderForm_ = std::make_unique<ui::frmOrderForm>(*this, *frmOrder_);
     orderTableExists_.store(true);
+    if (view_ && orderForm_) {
+      // Hidden until made, so the window's first show is the one below.
+      frmOrder_->window().setVisible(false);
+      view_->openTable(orderForm_->window(), [this] {
+        if (orderForm_) orderForm_->userClose();
+      });
+    }
   }
   frmOrder_->window().setVisible(true);
 }

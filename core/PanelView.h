@@ -34,6 +34,12 @@ class PanelView {
   // Shows `form` as a modal window owned by the panel, centred on it; returns once it is closed.
   // `opened`, when given, gets the window's handle before it shows, to own the window's questions.
   virtual void showModal(ui::Form& form, const std::function<void(WindowHandle)>& opened) = 0;
+  // Makes the order table's window for `form`, owned by the panel, under it, shown when the
+  // form is; afterwards it shows and hides as the form does. `closeBox` runs at its close box,
+  // which leaves the window to it.
+  virtual void openTable(ui::Form& form, std::function<void()> closeBox) = 0;
+  // Destroys the table's window, before its form goes; nothing when there is none.
+  virtual void closeTable() = 0;
 };
 
 class PanelViewFactory {

@@ -248,6 +248,8 @@ void frmMainForm::closingStep() {
     ordersByTicket_.clear();
   }
   orderTableExists_.store(false);
+  // The table's window goes before the form it shows.
+  if (view_) view_->closeTable();
   orderForm_.reset();
   frmOrder_.reset();
   // Passes recorded meanwhile have nothing left to mirror into.

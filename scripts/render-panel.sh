@@ -2,8 +2,10 @@
 # render-panel.sh [SCALE]: builds tools/render-panel, shows the panel under Wine on a private
 # Xvfb display (or DISPLAY when set), and writes out/panel-default.png and
 # out/panel-both-sides.png as the rows start, and the same with every row shown as
-# out/panel-*-all-rows.png, the About box as out/about.png and the presets window as
-# out/presets.png (with SCALE, e.g. 1.5, the files end in -SCALE.png).
+# out/panel-*-all-rows.png, the About box as out/about.png, the presets window as
+# out/presets.png and the order table with one row being edited as out/order-table.png and
+# with three column groups hidden as out/order-table-columns.png (with SCALE, e.g. 1.5, the
+# files end in -SCALE.png; the order table follows the screen's scale).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -25,7 +27,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 suffix=""
 [ "$scale" = 1 ] || suffix="-$scale"
-for name in panel-default panel-both-sides panel-default-all-rows panel-both-sides-all-rows about presets; do
+for name in panel-default panel-both-sides panel-default-all-rows panel-both-sides-all-rows about presets order-table order-table-columns; do
   "$convert" "bmp:$work/$name.bmp" "png:$out/$name$suffix.png"
   echo "$out/$name$suffix.png"
 done

@@ -253,6 +253,17 @@ HeadlessPanelView::HeadlessPanelView(frmMainForm& panel, UiLoop& loop, HeadlessP
 HeadlessPanelView::~HeadlessPanelView() {
   std::lock_guard guard(views_.mutex_);
   std::erase_if(views_.open_, [this](const auto& entry) { return entry.first == this; });
+  std::erase_if(views_.tables_, [this](const auto& table) { return table.view == this; });
+}
+
+void HeadlessPanelView::openTable(ui::Form& form, std::function<void()> closeBox) {
+  std::lock_guard guard(views_.mutex_);
+  views_.tables_.push_back({this, &form, std::move(closeBox)});
+}
+
+void HeadlessPanelView::closeTable() {
+  std::lock_guard guard(views_.mutex_);
+  std::erase_if(views_.tables_, [this](const auto& table) { return table.view == this; });
 }
 
 void HeadlessPanelView::show() {
@@ -295,6 +306,23 @@ bool HeadlessPanelViews::userClose(const std::string& title) {
     if (viewTitle != title) continue;
     // Runs inside the loop, before the view is destroyed after the loop ends.
     view->loop_.post([view = view] { view->close(); });
+    return true;
+  }
+  return false;
+}
+
+std::vector<std::string> HeadlessPanelViews::openTables() {
+  std::lock_guard guard(mutex_);
+  std::vector<std::string> titles;
+  for (const Table& table : tables_) titles.push_back(table.form->text());
+  return titles;
+}
+
+bool HeadlessPanelViews::userCloseTable(const std::string& title) {
+  std::lock_guard guard(mutex_);
+  for (const Table& table : tables_) {
+    if (table.form->text() != title) continue;
+    table.view->loop_.post(table.closeBox);
     return true;
   }
   return false;

@@ -150,6 +150,8 @@ class HeadlessPanelView : public PanelView {
   WindowHandle handle() const override { return closed_ ? 0 : 1; }
   void repaint() override {}
   void showModal(ui::Form& form, const std::function<void(WindowHandle)>& opened) override;
+  void openTable(ui::Form& form, std::function<void()> closeBox) override;
+  void closeTable() override;
 
  private:
   frmMainForm& panel_;
@@ -171,6 +173,11 @@ class HeadlessPanelViews : public PanelViewFactory {
   std::vector<std::string> takeModalForms();
   // What the user does in each modal window before it closes.
   void whileModal(std::function<void(ui::Form&)> user);
+  // Titles of the table windows open now, of every panel.
+  std::vector<std::string> openTables();
+  // The user pressing the close box of the open table window with this title, which runs on
+  // its panel's UI thread; false if none is open.
+  bool userCloseTable(const std::string& title);
 
  private:
   friend class HeadlessPanelView;
@@ -179,6 +186,12 @@ class HeadlessPanelViews : public PanelViewFactory {
   std::vector<std::string> modalForms_;
   std::function<void(ui::Form&)> modalUser_;
   std::vector<std::pair<HeadlessPanelView*, std::string>> open_;
+  struct Table {
+    HeadlessPanelView* view;
+    ui::Form* form;
+    std::function<void()> closeBox;
+  };
+  std::vector<Table> tables_;
 };
 
 // The process's headless platform, which the exports use in native builds.

@@ -391,6 +391,27 @@ TEST_F(OrderForm, TheCloseBoxHidesAndTheToolsItemShowsTheSameRowsAgain) {
   EXPECT_FALSE(item.checked());
 }
 
+TEST_F(OrderForm, ThePanelsViewMakesOneTableWindowWhoseCloseBoxHidesItAndWhichGoesWithIt) {
+  auto& item = p().form().get<MenuItem>("orderTableToolStripMenuItem");
+  const auto clickItem = [&] {
+    onUiThread([&](frmMainForm&) { item.userClick(); });
+    drainUi(p());
+  };
+  EXPECT_THAT(env().views.openTables(), ::testing::IsEmpty()) << "made before the item was used";
+  clickItem();
+  const std::string title = onUi([](frmOrderForm& f) { return f.window().text(); });
+  clickItem();
+  clickItem();
+  EXPECT_EQ(env().views.openTables(), std::vector<std::string>{title});
+  ASSERT_TRUE(env().views.userCloseTable(title));
+  drainUi(p());
+  EXPECT_FALSE(item.checked());
+  EXPECT_FALSE(onUi([](frmOrderForm& f) { return f.window().visible(); }));
+  EXPECT_EQ(env().views.openTables(), std::vector<std::string>{title}) << "the close box destroyed it";
+  close();
+  EXPECT_THAT(env().views.openTables(), ::testing::IsEmpty());
+}
+
 TEST_F(OrderForm, NumbersShowInTheUsersLocale) {
   close();
   env().culture.set("pl-PL", NumberFormat{",", "-", " "});

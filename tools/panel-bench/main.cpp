@@ -3,11 +3,13 @@
 // panel took to appear pinned in the chart, how long closeWindow took for a shown panel and
 // right after initialize, and every ten cycles the process's resident memory and threads.
 // Options: --cycles N (30), --dll PATH. With --phases [N], it builds and shows the panel N times
-// (5) with the library's code linked in and prints how long each phase of showing took.
+// (5) with the library's code linked in and prints how long each phase of showing took. With
+// --table-repaints [ORDERS] it counts what the order table repaints over 100 passes (1,000 orders).
 // A benchmark: it prints figures and asserts nothing.
 
 #include "tools/panel-bench/ChartThread.h"
 #include "tools/panel-bench/ShowPhases.h"
+#include "tools/panel-bench/TableRepaints.h"
 #include "tools/ztm-host/LoadedLibrary.h"
 
 #include <windows.h>
@@ -107,6 +109,10 @@ int main(int argc, char** argv) {
     if (arg == "--cycles" && i + 1 < argc) cycles = std::max(1, std::atoi(argv[++i]));
     else if (arg == "--phases") {
       return bench::runShowPhases(i + 1 < argc ? std::max(1, std::atoi(argv[i + 1])) : 5);
+    }
+    else if (arg == "--table-repaints") {
+      return bench::runTableRepaints(i + 1 < argc ? std::max(1, std::atoi(argv[i + 1])) : 1000,
+                                     100);
     }
     else if (arg == "--dll" && i + 1 < argc) {
       std::string path = argv[++i];

@@ -1,8 +1,11 @@
 // render-panel OUT_FOLDER: shows the panel's Form the way a trader sees it, on each page, and
-// its About box and the presets window, and writes what the screen shows of the windows as BMP files into OUT_FOLDER,
-// to be looked at.
+// its About box, the presets window and the order table (a real panel's, with a few orders),
+// and writes what the screen shows of the windows as BMP files into OUT_FOLDER, to be looked at.
 
+#include "core/frmMainForm.h"
 #include "platform/win32/BitmapCapture.h"
+#include "platform/win32/Win32Platform.h"
+#include "ui/ordertable/frmOrderForm.h"
 #include "platform/win32/WideText.h"
 #include "settings/Presets.h"
 #include "ui/controls/win32/FormWindow.h"
@@ -22,6 +25,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -71,6 +75,78 @@ void fillIn(ui::Form& form) {
   form.get<ui::Label>("lblSumLots").setText("0.30 (2)");
   form.get<ui::Label>("lblLastTick").setText("14:32:07");
   form.get<ui::TextBox>("tbComment").setText("scalp");
+}
+
+// Runs `work` on the panel's UI thread while this thread, which owns the chart, keeps answering.
+void onPanelThread(frmMainForm& panel, std::function<void()> work) {
+  auto done = std::make_shared<std::promise<void>>();
+  auto future = done->get_future();
+  panel.post([work = std::move(work), done] {
+    work();
+    done->set_value();
+  });
+  while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+// A panel in a stand-in chart opens its order table from the Tools menu; three orders come, one
+// is put in its editing state, then three column groups are hidden. Returns the failures.
+int renderOrderTable(const std::wstring& folder) {
+  HWND chart = CreateWindowExW(0, L"STATIC", L"EURUSD,H1", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
+                               900, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  static auto* environment = new win32::Win32Environment;
+  win32::PanelWindows views;
+  PanelArguments arguments;
+  arguments.instrument = "EURUSD";
+  arguments.magic = 1234;
+  arguments.isTesting = false;
+  arguments.bid = 1.08456;
+  arguments.ask = 1.08471;
+  arguments.equity = 10000;
+  arguments.handle = static_cast<int>(reinterpret_cast<std::intptr_t>(chart));
+  auto panel = std::make_shared<frmMainForm>(environment->platform(), views, arguments);
+  auto thread = environment->uiThreads.start([panel](UiLoop& loop) { panel->showMyForm(loop); });
+  panel->attachLoop(thread->loop());
+  while (panel->windowHandle() == 0) onPanelThread(*panel, [] {});
+  const auto settle = [&] {
+    for (int round = 0; round < 3; ++round) onPanelThread(*panel, [] {});
+    pumpMessages();
+  };
+  onPanelThread(*panel, [&] {
+    panel->form().get<ui::MenuItem>("orderTableToolStripMenuItem").userClick();
+  });
+  settle();
+  panel->startSynchronize();
+  panel->actualizeOrder(40512, 0, 0.10, 1.08321, 1.08121, 1.08721, 13.50, 135);
+  panel->actualizeOrder(40513, 1, 0.25, 1.08611, 1.08811, 1.08211, -35.00, -140);
+  panel->actualizeOrder(40514, 2, 0.05, 1.08100, 0, 0, 0, 0);
+  panel->endSynchronize();
+  settle();
+  onPanelThread(*panel, [&] {
+    panel->orderForm()->grid().userClickCell(40513, static_cast<int>(ui::OrderColumn::Edit));
+  });
+  settle();
+  const HWND table = FindWindowW(L"ZelvanTradeManagerForm", L"Order Table, EURUSD - 1234");
+  int failures = 0;
+  if (!table || !writeWindowBmp(table, folder + L"\\order-table.bmp")) ++failures;
+  onPanelThread(*panel, [&] {
+    for (const char* item : {"ticketToolStripMenuItem", "reverseToolStripMenuItem",
+                             "breakEvenToolStripMenuItem"}) {
+      panel->orderForm()->window().get<ui::MenuItem>(item).userClick();
+    }
+  });
+  settle();
+  if (!table || !writeWindowBmp(table, folder + L"\\order-table-columns.bmp")) ++failures;
+  auto closed = std::async(std::launch::async, [panel] { panel->closeWindow(); });
+  while (closed.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready ||
+         !thread->finished()) {
+    pumpMessages();
+  }
+  DestroyWindow(chart);
+  return failures;
 }
 
 }  // namespace
@@ -154,7 +230,9 @@ int wmain(int argc, wchar_t** argv) {
   ShowWindow(presets.handle(), SW_SHOWNORMAL);
   pumpMessages();
   if (!writeWindowBmp(presets.handle(), folder + L"\\presets.bmp")) ++failures;
-
+  DestroyWindow(presets.handle());
   DestroyWindow(window.handle());
+
+  failures += renderOrderTable(folder);
   return failures == 0 ? 0 : 1;
 }

@@ -81,6 +81,23 @@ void PanelWindow::showModal(ui::Form& form, const std::function<void(WindowHandl
   });
 }
 
+void PanelWindow::openTable(ui::Form& form, std::function<void()> closeBox) {
+  table_ = std::make_unique<FormWindow>(
+      form, scale_,
+      [closeBox = std::move(closeBox)](UINT message, WPARAM, LPARAM, LRESULT& result) {
+        if (message != WM_CLOSE) return false;
+        closeBox();
+        result = 0;
+        return true;
+      },
+      window_.handle());
+  RECT panel = {};
+  GetWindowRect(window_.handle(), &panel);
+  SetWindowPos(table_->handle(), nullptr, panel.left, panel.bottom, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (form.visible()) ShowWindow(table_->handle(), SW_SHOWNORMAL);
+}
+
 void PanelWindow::close() {
   if (window_.handle()) SendMessageW(window_.handle(), WM_CLOSE, 0, 0);
 }

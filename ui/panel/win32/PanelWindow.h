@@ -54,10 +54,14 @@ class PanelWindow : public PanelView {
   ui::TextMeasurer* textMeasurer() override { return &window_.measurer(); }
   void repaint() override;
   void showModal(ui::Form& form, const std::function<void(WindowHandle)>& opened) override;
+  void openTable(ui::Form& form, std::function<void()> closeBox) override;
+  void closeTable() override { table_.reset(); }
 
  private:
   Scale scale_;
   PanelFormWindow window_;
+  // Owned by the panel's window, so it goes first.
+  std::unique_ptr<FormWindow> table_;
 };
 
 class PanelWindows : public PanelViewFactory {

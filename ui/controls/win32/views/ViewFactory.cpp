@@ -17,6 +17,7 @@ std::unique_ptr<ControlView> makeTabControlView(ViewHost&, ui::Control&, ViewIds
 std::unique_ptr<ControlView> makeTabPageView(ViewHost&, ui::Control&, ViewIds);
 std::unique_ptr<ControlView> makeGroupBoxView(ViewHost&, ui::Control&, ViewIds);
 std::unique_ptr<ControlView> makeRadioButtonView(ViewHost&, ui::Control&, ViewIds);
+std::unique_ptr<ControlView> makeGridView(ViewHost&, ui::Control&, ViewIds);
 
 namespace {
 
@@ -33,12 +34,12 @@ ViewMaker makerOf(ui::ControlKind kind) {
     case ui::ControlKind::TabPage: return &makeTabPageView;
     case ui::ControlKind::GroupBox: return &makeGroupBoxView;
     case ui::ControlKind::RadioButton: return &makeRadioButtonView;
+    case ui::ControlKind::Grid: return &makeGridView;
     // The form's view is its window's (FormView); menus are made when they are shown.
     case ui::ControlKind::Form:
     case ui::ControlKind::ContextMenu:
     case ui::ControlKind::MenuItem:
     // Views of their own come with the windows that use them.
-    case ui::ControlKind::Grid:
     case ui::ControlKind::DatePicker:
     case ui::ControlKind::HourBox:
     case ui::ControlKind::KeyBox:

@@ -1,0 +1,506 @@
+// A grid window of our own drawn with GDI rather than a ListView: cells need their own
+// read-only back colours, flat coloured button captions and a header whose text wraps, which
+// a ListView gives only through custom draw of every part. Changes the model reports on any
+// thread are posted to the window, which repaints only the cells they name.
+
+#include "platform/win32/SystemError.h"
+#include "platform/win32/ThreadFailure.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32Platform.h"
+#include "ui/controls/Grid.h"
+#include "ui/controls/win32/ControlView.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace ztm::win32 {
+
+namespace {
+
+constexpr wchar_t kGridClass[] = L"ZelvanTradeManagerGrid";
+// A cell changed: wParam the row's key, lParam the column.
+constexpr UINT kCellChanged = WM_APP + 1;
+// Rows came, went or moved, or a column changed: everything is laid out again.
+constexpr UINT kRelayout = WM_APP + 2;
+// An edit started or ended: the in-place editor follows the model's.
+constexpr UINT kEditChanged = WM_APP + 3;
+constexpr UINT_PTR kEditorSubclass = 1;
+
+constexpr int kRowHeight = 22;
+constexpr int kCellPadding = 4;
+constexpr COLORREF kGridLine = RGB(160, 160, 160);
+
+LRESULT CALLBACK gridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+void registerClass() {
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = &gridProc;
+    windowClass.hInstance = static_cast<HINSTANCE>(thisModule());
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kGridClass;
+    requireClass(RegisterClassExW(&windowClass), "The grid window class");
+  });
+}
+
+// The window the model's notifications post to; cleared before the view goes, so a
+// notification racing the view's end posts nowhere.
+struct Target {
+  std::atomic<HWND> window{nullptr};
+  // One layout is on its way: a pass that adds a thousand rows lays them out once.
+  std::atomic<bool> relayoutPosted{false};
+};
+
+class GridView : public ControlView {
+ public:
+  GridView(ViewHost& host, ui::Control& model, ViewIds ids)
+      : ControlView(host, model, ids), target_(std::make_shared<Target>()) {}
+
+  ~GridView() override {
+    target_->window.store(nullptr);
+    grid().changed.disconnect(connection_);
+    if (HWND handle = window()) SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
+  }
+
+  void create(HWND parent) override {
+    registerClass();
+    HWND handle = make(parent, WS_EX_CLIENTEDGE, kGridClass, WS_VSCROLL);
+    SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    target_->window.store(handle);
+    connection_ = grid().changed.connect([target = target_](const ui::GridChange& change) {
+      HWND to = target->window.load();
+      if (!to) return;
+      if (change.kind == ui::GridChange::Kind::CellChanged) {
+        PostMessageW(to, kCellChanged, static_cast<WPARAM>(change.row),
+                     static_cast<LPARAM>(change.column));
+      } else if (change.kind == ui::GridChange::Kind::EditStarted ||
+                 change.kind == ui::GridChange::Kind::EditEnded) {
+        PostMessageW(to, kEditChanged, 0, 0);
+      } else if (!target->relayoutPosted.exchange(true)) {
+        PostMessageW(to, kRelayout, 0, 0);
+      }
+    });
+    relayout();
+  }
+
+  void place() override {
+    ControlView::place();
+    relayout();
+  }
+
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND self = window();
+    switch (message) {
+      case WM_PAINT: paint(); return 0;
+      case WM_ERASEBKGND: return 1;
+      case WM_SIZE: relayout(); return 0;
+      case kRelayout:
+        target_->relayoutPosted.store(false);
+        relayout();
+        return 0;
+      case kCellChanged:
+        invalidateCell(static_cast<int>(wParam), static_cast<int>(lParam));
+        return 0;
+      case kEditChanged: followEditor(); return 0;
+      case WM_COMMAND:
+        if (editor_ && reinterpret_cast<HWND>(lParam) == editor_.get() &&
+            HIWORD(wParam) == EN_CHANGE && !syncing_) {
+          typed();
+        }
+        return 0;
+      case WM_LBUTTONDOWN:
+        SetFocus(self);
+        click(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        return 0;
+      case WM_VSCROLL: scrollBy(scrollRequest(LOWORD(wParam))); return 0;
+      case WM_MOUSEWHEEL:
+        scrollBy(-GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
+        return 0;
+      case WM_GETDLGCODE: return DLGC_WANTARROWS;
+      default: return DefWindowProcW(self, message, wParam, lParam);
+    }
+  }
+
+ private:
+  struct Shown {
+    int index;  // in the model's column list
+    int left;
+    int right;
+  };
+
+  ui::Grid& grid() const { return static_cast<ui::Grid&>(model_); }
+  int rowHeight() const { return host_.scale()(kRowHeight); }
+
+  // Columns in display order share the width by their fill weights; the header grows until
+  // every wrapped header text fits.
+  void relayout() {
+    HWND self = window();
+    if (!self) return;
+    RECT client = {};
+    GetClientRect(self, &client);
+    const int count = grid().columnCount();
+    std::vector<ui::GridColumn> columns;
+    for (int i = 0; i < count; ++i) columns.push_back(grid().column(i));
+    std::vector<int> order;
+    for (int i = 0; i < count; ++i) {
+      if (columns[static_cast<std::size_t>(i)].visible) order.push_back(i);
+    }
+    std::sort(order.begin(), order.end(), [&columns](int a, int b) {
+      return columns[static_cast<std::size_t>(a)].displayIndex <
+             columns[static_cast<std::size_t>(b)].displayIndex;
+    });
+    int weights = 0;
+    for (int i : order) weights += std::max(1, columns[static_cast<std::size_t>(i)].fillWeight);
+    shown_.clear();
+    int left = 0, used = 0;
+    for (int i : order) {
+      used += std::max(1, columns[static_cast<std::size_t>(i)].fillWeight);
+      const int right = weights > 0 ? static_cast<int>(static_cast<long long>(client.right) *
+                                                       used / weights)
+                                    : left;
+      shown_.push_back({i, left, right});
+      left = right;
+    }
+    headers_.clear();
+    for (const auto& column : columns) headers_.push_back(wide(column.header));
+    sortColumn_ = grid().sortColumn();
+    sortDescending_ = grid().sortDescending();
+
+    WindowDc dc(self);
+    SelectedObject font(dc.get(), host_.font(model_.font()));
+    int header = rowHeight();
+    for (const Shown& column : shown_) {
+      RECT text = {0, 0, std::max(1, column.right - column.left - 2 * kCellPadding - 8), 0};
+      const std::wstring& caption = headers_[static_cast<std::size_t>(column.index)];
+      DrawTextW(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &text,
+                DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+      header = std::max(header, static_cast<int>(text.bottom) + 2 * kCellPadding);
+    }
+    headerHeight_ = header;
+
+    keys_ = grid().rowKeys();
+    rowOf_.clear();
+    for (std::size_t i = 0; i < keys_.size(); ++i) rowOf_[keys_[i]] = static_cast<int>(i);
+    const int page = std::max(1, static_cast<int>(client.bottom - headerHeight_) / rowHeight());
+    top_ = std::clamp(top_, 0, std::max(0, static_cast<int>(keys_.size()) - page));
+    SCROLLINFO scroll = {};
+    scroll.cbSize = sizeof scroll;
+    scroll.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    scroll.nMax = std::max(0, static_cast<int>(keys_.size()) - 1);
+    scroll.nPage = static_cast<UINT>(page);
+    scroll.nPos = top_;
+    SetScrollInfo(self, SB_VERT, &scroll, TRUE);
+    InvalidateRect(self, nullptr, FALSE);
+    placeEditor();
+  }
+
+  // The in-place editor: an edit over the cell the model edits, made when the edit starts and
+  // gone when it ends; what is typed goes to the model's editor, which rounds at the commit.
+  void followEditor() {
+    ui::NumericUpDownEditor* model = grid().editor();
+    const auto current = grid().currentCell();
+    if (!model || !current) {
+      if (editor_) {
+        const bool focused = GetFocus() == editor_.get();
+        editor_ = OwnedWindow();
+        if (focused) SetFocus(window());
+      }
+      return;
+    }
+    if (!editor_) {
+      editor_ = OwnedWindow(requireWindow(
+          CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_RIGHT | ES_AUTOHSCROLL, 0, 0, 0, 0,
+                          window(), nullptr, static_cast<HINSTANCE>(thisModule()), nullptr),
+          "The grid's editor"));
+      SendMessageW(editor_.get(), WM_SETFONT,
+                   reinterpret_cast<WPARAM>(host_.font(model_.font())), FALSE);
+      SetWindowSubclass(editor_.get(), &GridView::editorProc, kEditorSubclass,
+                        reinterpret_cast<DWORD_PTR>(this));
+    }
+    editing_ = *current;
+    showEditorText();
+    placeEditor();
+    SetFocus(editor_.get());
+  }
+
+  void showEditorText() {
+    ui::NumericUpDownEditor* model = grid().editor();
+    if (!model || !editor_) return;
+    syncing_ = true;
+    SetWindowTextW(editor_.get(), wide(model->text()).c_str());
+    syncing_ = false;
+    SendMessageW(editor_.get(), EM_SETSEL, model->selectionStart(),
+                 model->selectionStart() + model->selectionLength());
+  }
+
+  void placeEditor() {
+    if (!editor_) return;
+    auto row = rowOf_.find(editing_.first);
+    for (const Shown& shown : shown_) {
+      if (row == rowOf_.end() || shown.index != editing_.second || row->second < top_) continue;
+      const RECT cell = cellRect(row->second, shown);
+      MoveWindow(editor_.get(), cell.left + 1, cell.top + 3, cell.right - cell.left - 3,
+                 cell.bottom - cell.top - 6, TRUE);
+      ShowWindow(editor_.get(), SW_SHOWNA);
+      return;
+    }
+    ShowWindow(editor_.get(), SW_HIDE);
+  }
+
+  // The whole text typed over the model editor's, as if the user had selected all and typed.
+  void typed() {
+    ui::NumericUpDownEditor* model = grid().editor();
+    if (!model) return;
+    model->select(0, static_cast<int>(model->text().size()));
+    model->type(narrow(windowText(editor_.get())));
+  }
+
+  bool editorKey(WPARAM key) {
+    ui::NumericUpDownEditor* model = grid().editor();
+    if (!model) return false;
+    switch (key) {
+      case VK_RETURN: grid().endEdit(); return true;
+      case VK_ESCAPE:
+        // Back to the cell's value, which the commit then leaves as it was.
+        model->select(0, static_cast<int>(model->text().size()));
+        model->type(grid().displayText(editing_.first, editing_.second));
+        grid().endEdit();
+        return true;
+      case VK_UP:
+      case VK_DOWN:
+        if (key == VK_UP) model->stepUp();
+        else model->stepDown();
+        showEditorText();
+        return true;
+      default: return false;
+    }
+  }
+
+  static LRESULT CALLBACK editorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<GridView*>(data);
+    try {
+      if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
+      if (message == WM_KEYDOWN && self->editorKey(wParam)) return 0;
+      // Enter and Escape would beep as characters.
+      if (message == WM_CHAR && (wParam == '\r' || wParam == 27)) return 0;
+      if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(window, &GridView::editorProc, kEditorSubclass);
+      }
+    } catch (...) {
+      showUncaughtFailure("Grid editor: ");
+      return 0;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+  }
+
+  int scrollRequest(WORD request) const {
+    SCROLLINFO scroll = {};
+    scroll.cbSize = sizeof scroll;
+    scroll.fMask = SIF_ALL;
+    GetScrollInfo(window(), SB_VERT, &scroll);
+    switch (request) {
+      case SB_LINEUP: return -1;
+      case SB_LINEDOWN: return 1;
+      case SB_PAGEUP: return -static_cast<int>(scroll.nPage);
+      case SB_PAGEDOWN: return static_cast<int>(scroll.nPage);
+      case SB_THUMBTRACK:
+      case SB_THUMBPOSITION: return scroll.nTrackPos - top_;
+      default: return 0;
+    }
+  }
+
+  void scrollBy(int rows) {
+    if (rows == 0) return;
+    top_ += rows;
+    relayout();
+  }
+
+  RECT cellRect(int row, const Shown& column) const {
+    const int top = headerHeight_ + (row - top_) * rowHeight();
+    return {column.left, top, column.right, top + rowHeight()};
+  }
+
+  void invalidateCell(int key, int column) {
+    auto row = rowOf_.find(key);
+    if (row == rowOf_.end() || row->second < top_) return;
+    for (const Shown& shown : shown_) {
+      if (shown.index != column) continue;
+      const RECT cell = cellRect(row->second, shown);
+      InvalidateRect(window(), &cell, FALSE);
+    }
+  }
+
+  void click(int x, int y) {
+    const Shown* column = nullptr;
+    for (const Shown& shown : shown_) {
+      if (x >= shown.left && x < shown.right) column = &shown;
+    }
+    if (!column) return;
+    if (y < headerHeight_) {
+      // The model keeps Edit and Set SL unsorted.
+      grid().userClickHeader(column->index);
+      return;
+    }
+    const int row = top_ + (y - headerHeight_) / rowHeight();
+    if (row < 0 || row >= static_cast<int>(keys_.size())) return;
+    const int key = keys_[static_cast<std::size_t>(row)];
+    if (!grid().hasRow(key)) return;
+    grid().userClickCell(key, column->index);
+  }
+
+  void paint() {
+    HWND self = window();
+    PAINTSTRUCT paintStruct;
+    HDC dc = BeginPaint(self, &paintStruct);
+    RECT client = {};
+    GetClientRect(self, &client);
+    SelectedObject font(dc, host_.font(model_.font()));
+    SetBkMode(dc, TRANSPARENT);
+    const RECT& dirty = paintStruct.rcPaint;
+    if (dirty.top < headerHeight_) paintHeader(dc);
+    const int first = std::max(top_, top_ + (static_cast<int>(dirty.top) - headerHeight_) /
+                                              rowHeight());
+    const int last = std::min(static_cast<int>(keys_.size()) - 1,
+                              top_ + (static_cast<int>(dirty.bottom) - headerHeight_) / rowHeight());
+    for (int row = first; row <= last; ++row) {
+      const int key = keys_[static_cast<std::size_t>(row)];
+      for (const Shown& column : shown_) {
+        RECT cell = cellRect(row, column);
+        RECT overlap;
+        if (!IntersectRect(&overlap, &cell, &dirty)) continue;
+        try {
+          paintCell(dc, key, column, cell);
+        } catch (const std::out_of_range&) {
+          // Removed on another thread; the layout that drops it is on its way.
+          FillRect(dc, &cell, sharedBrush(colorRef(model_.backColor())));
+        }
+      }
+    }
+    // The bare area right of the columns and under the rows.
+    const int rowsEnd = headerHeight_ + std::max(0, last - top_ + 1) * rowHeight();
+    const int columnsEnd = shown_.empty() ? 0 : shown_.back().right;
+    HBRUSH bare = GetSysColorBrush(COLOR_APPWORKSPACE);
+    RECT below = {0, std::max(rowsEnd, headerHeight_), client.right, client.bottom};
+    FillRect(dc, &below, bare);
+    RECT beside = {columnsEnd, 0, client.right, client.bottom};
+    FillRect(dc, &beside, bare);
+    EndPaint(self, &paintStruct);
+  }
+
+  void paintHeader(HDC dc) {
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    for (const Shown& column : shown_) {
+      RECT cell = {column.left, 0, column.right, headerHeight_};
+      FillRect(dc, &cell, GetSysColorBrush(COLOR_BTNFACE));
+      line(dc, cell.left, cell.bottom - 1, cell.right, cell.bottom - 1);
+      line(dc, cell.right - 1, cell.top, cell.right - 1, cell.bottom);
+      RECT text = {cell.left + kCellPadding, cell.top + kCellPadding,
+                   cell.right - kCellPadding - 8, cell.bottom - kCellPadding};
+      const std::wstring& caption = headers_[static_cast<std::size_t>(column.index)];
+      DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+                DT_WORDBREAK | DT_NOPREFIX);
+      if (column.index == sortColumn_) sortGlyph(dc, cell);
+    }
+  }
+
+  void sortGlyph(HDC dc, const RECT& cell) const {
+    const int x = cell.right - 9, y = (cell.top + cell.bottom) / 2;
+    POINT up[3] = {{x - 3, y + 2}, {x + 3, y + 2}, {x, y - 2}};
+    POINT down[3] = {{x - 3, y - 2}, {x + 3, y - 2}, {x, y + 2}};
+    SelectedObject brush(dc, GetSysColorBrush(COLOR_BTNSHADOW));
+    SelectedObject pen(dc, GetStockObject(NULL_PEN));
+    Polygon(dc, sortDescending_ ? down : up, 3);
+  }
+
+  void paintCell(HDC dc, int key, const Shown& column, RECT cell) {
+    const ui::GridColumn settings = grid().column(column.index);
+    const ui::GridCell content = grid().cell(key, column.index);
+    const std::wstring text = wide(grid().displayText(key, column.index));
+    const COLORREF back = content.backColor ? colorRef(*content.backColor)
+                                            : colorRef(model_.backColor());
+    FillRect(dc, &cell, sharedBrush(back));
+    line(dc, cell.left, cell.bottom - 1, cell.right, cell.bottom - 1);
+    line(dc, cell.right - 1, cell.top, cell.right - 1, cell.bottom);
+    RECT inner = {cell.left, cell.top, cell.right - 1, cell.bottom - 1};
+    SetTextColor(dc, content.foreColor ? colorRef(*content.foreColor)
+                                       : colorRef(model_.foreColor()));
+    switch (settings.kind) {
+      case ui::GridCellKind::Button: {
+        // Flat: a face with a thin frame, the caption in the cell's colour.
+        RECT face = {inner.left + 2, inner.top + 2, inner.right - 2, inner.bottom - 2};
+        FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
+        FrameRect(dc, &face, GetSysColorBrush(COLOR_BTNSHADOW));
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &face,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        break;
+      }
+      case ui::GridCellKind::CheckBox: {
+        const int size = host_.scale()(13);
+        const int x = (inner.left + inner.right - size) / 2, y = (inner.top + inner.bottom - size) / 2;
+        RECT box = {x, y, x + size, y + size};
+        const bool* checked = std::get_if<bool>(&content.value);
+        DrawFrameControl(dc, &box, DFC_BUTTON,
+                         DFCS_BUTTONCHECK | DFCS_FLAT | (checked && *checked ? DFCS_CHECKED : 0));
+        break;
+      }
+      case ui::GridCellKind::Text:
+      case ui::GridCellKind::Numeric: {
+        RECT area = {inner.left + kCellPadding, inner.top, inner.right - kCellPadding, inner.bottom};
+        const UINT align = settings.kind == ui::GridCellKind::Numeric ? DT_RIGHT : DT_LEFT;
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
+                  align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        break;
+      }
+    }
+  }
+
+  static void line(HDC dc, int x1, int y1, int x2, int y2) {
+    SelectedObject pen(dc, GetStockObject(DC_PEN));
+    SetDCPenColor(dc, kGridLine);
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+  }
+
+  std::shared_ptr<Target> target_;
+  int connection_ = 0;
+  OwnedWindow editor_;
+  std::pair<int, int> editing_;
+  bool syncing_ = false;
+  std::vector<Shown> shown_;
+  std::vector<std::wstring> headers_;
+  std::vector<int> keys_;
+  std::unordered_map<int, int> rowOf_;
+  int headerHeight_ = 0;
+  int top_ = 0;
+  int sortColumn_ = -1;
+  bool sortDescending_ = false;
+};
+
+LRESULT CALLBACK gridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* view = reinterpret_cast<GridView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!view) return DefWindowProcW(window, message, wParam, lParam);
+  try {
+    return view->handle(message, wParam, lParam);
+  } catch (...) {
+    showUncaughtFailure("Grid: ");
+    return 0;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<ControlView> makeGridView(ViewHost& host, ui::Control& model, ViewIds ids) {
+  return std::make_unique<GridView>(host, model, ids);
+}
+
+}  // namespace ztm::win32
