@@ -12,7 +12,9 @@
 #include <atomic>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
@@ -140,6 +142,16 @@ class MessageLoop : public UiLoop {
     if (wasEmpty && window_) PostMessageW(window_, kRunPosted, 0, 0);
   }
 
+  void postAfter(std::chrono::milliseconds delay, std::function<void()> work) override {
+    const UINT_PTR id = ++lastTimer_;
+    timers_.emplace(id, std::move(work));
+    if (!SetTimer(window_, id, static_cast<UINT>(delay.count()), nullptr)) {
+      const DWORD error = GetLastError();
+      timers_.erase(id);
+      throw std::system_error(static_cast<int>(error), std::system_category(), "SetTimer");
+    }
+  }
+
   void run() override {
     MSG message;
     while (!quit_) {
@@ -166,6 +178,7 @@ class MessageLoop : public UiLoop {
       window_ = nullptr;
     }
     if (window) DestroyWindow(window);
+    timers_.clear();
   }
 
  private:
@@ -185,6 +198,15 @@ class MessageLoop : public UiLoop {
     }
   }
 
+  void runTimer(UINT_PTR id) {
+    KillTimer(window_, id);
+    auto due = timers_.find(id);
+    if (due == timers_.end()) return;
+    std::function<void()> work = std::move(due->second);
+    timers_.erase(due);
+    work();
+  }
+
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kRunPosted) {
       if (auto* loop = reinterpret_cast<MessageLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
@@ -196,6 +218,16 @@ class MessageLoop : public UiLoop {
       }
       return 0;
     }
+    if (message == WM_TIMER) {
+      if (auto* loop = reinterpret_cast<MessageLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+        try {
+          loop->runTimer(wParam);
+        } catch (...) {
+          showUncaughtFailure("timed work: ");
+        }
+      }
+      return 0;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
   }
 
@@ -203,6 +235,9 @@ class MessageLoop : public UiLoop {
   std::deque<std::function<void()>> queue_;
   HWND window_ = nullptr;
   bool ended_ = false;
+  // The loop's thread only: work waiting for its timer, by timer id.
+  std::map<UINT_PTR, std::function<void()>> timers_;
+  UINT_PTR lastTimer_ = 0;
   std::atomic<bool> quit_{false};
   // Set on the loop's thread, read on any.
   std::atomic<DWORD> threadId_{0};

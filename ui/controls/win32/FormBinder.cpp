@@ -10,6 +10,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <cassert>
 #include <cstdint>
 #include <mutex>
 
@@ -281,6 +282,7 @@ void FormBinder::subclass(HWND window) {
 // --- mirroring the model ---
 
 void FormBinder::apply(Bound& bound, ui::Property property) {
+  assert(GetCurrentThreadId() == mailbox_->thread);  // others go through the mailbox
   if (!bound.window()) return;
   if (property == ui::Property::ToolTip) {
     if (bound.index != 0) applyToolTip(bound);
