@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Platform.h"
 
+#include "platform/win32/MessageFilter.h"
 #include "platform/win32/SystemError.h"
 #include "platform/win32/ThreadFailure.h"
 #include "platform/win32/WideText.h"
@@ -157,6 +158,7 @@ class MessageLoop : public UiLoop {
     while (!quit_) {
       BOOL got = GetMessageW(&message, nullptr, 0, 0);
       if (got == 0 || got == -1) break;
+      if (filterMessage(message)) continue;
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }

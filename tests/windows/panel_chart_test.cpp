@@ -271,6 +271,34 @@ TEST_F(PanelInChart, ABoundKeyTakesTypedTextOverAndItsRepeatsRunNothing) {
   EXPECT_TRUE(watcher.seen().empty());
 }
 
+// Through the panel's own loop: Tab moves the focus from the lot box to the lot-mode list beside
+// it, and a bound key pressed there still trades.
+TEST_F(PanelInChart, TabMovesTheFocusOnAndABoundKeyStillTrades) {
+  openPanel(chart);
+  onUi([&] {
+    panel->lShortcuts.assign(ui::kShortcutCount, ui::Shortcut{true, "ActionName", 0, ""});
+    panel->lShortcuts[1] = ui::Shortcut{true, "OpenBuy", ui::specialKeys::none, "1"};
+    panel->form().get<ui::NumberBox>("nudLot").setValue(*Decimal::parse("0.37"));
+  });
+  std::pair<const wchar_t*, HWND> lotBox{L"0.37", nullptr};
+  EnumChildWindows(panelWindow(), &findEditShowing, reinterpret_cast<LPARAM>(&lotBox));
+  HWND edit = lotBox.second;
+  ASSERT_NE(edit, nullptr);
+  onUi([&] { SetFocus(edit); });
+  PostMessageW(edit, WM_KEYDOWN, VK_TAB, 1);
+  HWND focus = nullptr;
+  onUi([&] { focus = GetFocus(); });
+  wchar_t name[16] = {};
+  GetClassNameW(focus, name, 16);
+  EXPECT_EQ(_wcsicmp(name, L"ComboBox"), 0) << "the lot-mode list";
+  EXPECT_EQ(GetParent(focus), GetParent(edit)) << "on the same page";
+
+  ASSERT_EQ(panel->getButtonActionValue(1), 0);
+  PostMessageW(focus, WM_KEYDOWN, '1', 1);
+  EXPECT_TRUE(pumpUntil([&] { return panel->getButtonActionValue(1) == 1; }));
+  EXPECT_EQ(panel->getButtonActionValue(0), 0) << "only the Buy slot";
+}
+
 BOOL CALLBACK countOwnDialogs(HWND window, LPARAM count) {
   wchar_t name[16] = {};
   GetClassNameW(window, name, 16);

@@ -467,6 +467,21 @@ void FormBinder::onKeyDown(WPARAM key, LPARAM flags) {
                      (flags & (LPARAM{1} << 30)) != 0});
 }
 
+// Only Tab goes to the dialog manager: it would also take Enter, Escape and the arrows, which
+// stay with the focused control and the key preview.
+bool FormBinder::dialogKey(MSG& message) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+  const HWND form = window_;
+  if (message.hwnd != form && !IsChild(form, message.hwnd)) return false;
+  const LRESULT wanted = SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam,
+                                      reinterpret_cast<LPARAM>(&message));
+  if (wanted & (DLGC_WANTTAB | DLGC_WANTMESSAGE)) return false;
+  onKeyDown(message.wParam, message.lParam);
+  // A binding may have closed the window, and the binder with it.
+  if (IsWindow(form)) IsDialogMessageW(form, &message);
+  return true;
+}
+
 // Every child passes its key presses through here first: the form's key preview, and the
 // keys a number box takes for itself.
 LRESULT CALLBACK FormBinder::previewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
