@@ -134,6 +134,8 @@ class PanelInChart : public ::testing::Test {
     settle();
   }
   HWND panelWindow() const { return reinterpret_cast<HWND>(panel->windowHandle()); }
+  // Binds the Buy key to `key`, shows 0.37 in the lot box and returns the box's edit.
+  HWND bindBuyKeyAndShowLot(const char* key);
 
   // Runs `work` on the panel's UI thread, as a click there would, and waits for it.
   void onUi(std::function<void()> work) {
@@ -241,18 +243,22 @@ BOOL CALLBACK findEditShowing(HWND window, LPARAM wanted) {
   return FALSE;
 }
 
-// Typed into the lot box, not committed, then the Buy key: the order goes out with the typed
-// lot. Holding the key sends auto-repeats, which open nothing more.
-TEST_F(PanelInChart, ABoundKeyTakesTypedTextOverAndItsRepeatsRunNothing) {
-  openPanel(chart);
+HWND PanelInChart::bindBuyKeyAndShowLot(const char* key) {
   onUi([&] {
     panel->lShortcuts.assign(ui::kShortcutCount, ui::Shortcut{true, "ActionName", 0, ""});
-    panel->lShortcuts[1] = ui::Shortcut{true, "OpenBuy", ui::specialKeys::none, "F5"};
+    panel->lShortcuts[1] = ui::Shortcut{true, "OpenBuy", ui::specialKeys::none, key};
     panel->form().get<ui::NumberBox>("nudLot").setValue(*Decimal::parse("0.37"));
   });
   std::pair<const wchar_t*, HWND> lotBox{L"0.37", nullptr};
   EnumChildWindows(panelWindow(), &findEditShowing, reinterpret_cast<LPARAM>(&lotBox));
-  HWND edit = lotBox.second;
+  return lotBox.second;
+}
+
+// Typed into the lot box, not committed, then the Buy key: the order goes out with the typed
+// lot. Holding the key sends auto-repeats, which open nothing more.
+TEST_F(PanelInChart, ABoundKeyTakesTypedTextOverAndItsRepeatsRunNothing) {
+  openPanel(chart);
+  HWND edit = bindBuyKeyAndShowLot("F5");
   ASSERT_NE(edit, nullptr);
   onUi([&] {
     SetFocus(edit);
@@ -275,14 +281,7 @@ TEST_F(PanelInChart, ABoundKeyTakesTypedTextOverAndItsRepeatsRunNothing) {
 // it, and a bound key pressed there still trades.
 TEST_F(PanelInChart, TabMovesTheFocusOnAndABoundKeyStillTrades) {
   openPanel(chart);
-  onUi([&] {
-    panel->lShortcuts.assign(ui::kShortcutCount, ui::Shortcut{true, "ActionName", 0, ""});
-    panel->lShortcuts[1] = ui::Shortcut{true, "OpenBuy", ui::specialKeys::none, "1"};
-    panel->form().get<ui::NumberBox>("nudLot").setValue(*Decimal::parse("0.37"));
-  });
-  std::pair<const wchar_t*, HWND> lotBox{L"0.37", nullptr};
-  EnumChildWindows(panelWindow(), &findEditShowing, reinterpret_cast<LPARAM>(&lotBox));
-  HWND edit = lotBox.second;
+  HWND edit = bindBuyKeyAndShowLot("1");
   ASSERT_NE(edit, nullptr);
   onUi([&] { SetFocus(edit); });
   PostMessageW(edit, WM_KEYDOWN, VK_TAB, 1);
