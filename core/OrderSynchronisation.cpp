@@ -6,8 +6,9 @@
 #include "ui/ordertable/OrderTableModel.h"
 #include "ui/ordertable/frmOrderForm.h"
 
+#include <cassert>
 #include <stdexcept>
-#include <thread>
+#include <system_error>
 
 namespace ztm {
 
@@ -88,6 +89,7 @@ void frmMainForm::recordSyncStep(const SyncStep& step) {
 // A view's message box inside a batch runs a nested loop, which may bring this back before the
 // batch is done: the inner call leaves its passes to the outer one, so they still come after.
 void frmMainForm::applySynchronisation() {
+  assert(onUiThread());
   if (applyingSync_) {
     syncReentered_ = true;
     return;
@@ -248,17 +250,12 @@ void frmMainForm::enableOrderTableLater() {
   auto enable = [self = weak_from_this(), generation] {
     if (auto panel = self.lock()) panel->enableOrderTable(generation);
   };
+  auto loop = this->loop();
+  if (!loop) return;
   try {
-    std::thread([self = weak_from_this(), &clock = platform_.clock, enable] {
-      try {
-        clock.sleepFor(kTableEnableDelay);
-        if (auto panel = self.lock()) panel->post(enable);
-      } catch (...) {
-        // No memory left to post with: the table stays refused until the next pass's step.
-      }
-    }).detach();
+    loop->postAfter(kTableEnableDelay, enable);
   } catch (const std::system_error&) {
-    post(enable);  // no thread for the pause: better enabled early than never
+    loop->post(enable);  // no timer for the pause: better enabled early than never
   }
 }
 

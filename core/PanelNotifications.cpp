@@ -3,8 +3,6 @@
 #include "core/Failure.h"
 #include "core/frmMainForm.h"
 
-#include <thread>
-
 namespace ztm {
 
 // Only an explicit Yes trades: a box that could not be shown was never seen by the trader.
@@ -17,7 +15,7 @@ bool frmMainForm::oneClickConfirmationBox(const std::string& text, const std::st
 void frmMainForm::showInfo(const std::string& text, const std::string& title, bool error) {
   if (!(error ? infoError_.load() : infoRealization_.load())) return;
   // Neither the host nor the panel waits for the user to read it.
-  std::thread([self = shared_from_this(), text, title] {
+  platform_.workers.start([self = shared_from_this(), text, title] {
     try {
       self->platform_.dialogs.show(
           {text, title, MessageButtons::Ok, MessageIcon::Information, self->windowHandle()});
@@ -29,7 +27,7 @@ void frmMainForm::showInfo(const std::string& text, const std::string& title, bo
         // A worker must not end the process; nothing is left to tell the user with.
       }
     }
-  }).detach();
+  });
 }
 
 void frmMainForm::setNotificationSwitches(bool oneClickTrading, bool infoRealization,

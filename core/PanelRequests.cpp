@@ -3,8 +3,6 @@
 #include "core/Failure.h"
 #include "core/frmMainForm.h"
 
-#include <thread>
-
 namespace ztm {
 
 void frmMainForm::requestSell() { requestTrade(true); }
@@ -98,8 +96,8 @@ void frmMainForm::startRequest(std::string text, std::string title,
                                std::vector<std::pair<int, int>> slots) {
   runningRequests_.fetch_add(1);
   try {
-    std::thread([self = shared_from_this(), text = std::move(text), title = std::move(title),
-                 slots = std::move(slots)] {
+    platform_.workers.start([self = shared_from_this(), text = std::move(text),
+                             title = std::move(title), slots = std::move(slots)] {
       try {
         if (self->oneClickConfirmationBox(text, title)) {
           for (const auto& [slot, value] : slots) self->buttonAction_[slot].store(value);
@@ -112,7 +110,7 @@ void frmMainForm::startRequest(std::string text, std::string title,
         }
       }
       self->runningRequests_.fetch_sub(1);
-    }).detach();
+    });
   } catch (...) {
     runningRequests_.fetch_sub(1);
     throw;

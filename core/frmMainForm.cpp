@@ -9,6 +9,7 @@
 #include "ui/panel/PanelMenus.h"
 
 #include <algorithm>
+#include <cassert>
 #include <future>
 #include <stdexcept>
 #include <utility>
@@ -123,6 +124,7 @@ void frmMainForm::requestRefresh() {
 }
 
 void frmMainForm::refresh() {
+  assert(onUiThread());
   refreshPending_.store(false);
   if (!form_) return;
   const FeedData snapshot = feed();
@@ -175,6 +177,11 @@ void frmMainForm::attachLoop(std::shared_ptr<UiLoop> loop) {
 std::shared_ptr<UiLoop> frmMainForm::loop() const {
   std::lock_guard guard(loopMutex_);
   return loop_;
+}
+
+bool frmMainForm::onUiThread() const {
+  auto loop = this->loop();
+  return !loop || loop->isLoopThread();
 }
 
 void frmMainForm::showMyForm(UiLoop& loop) {

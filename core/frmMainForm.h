@@ -1,6 +1,32 @@
 #pragma once
 // One open panel: what the host told it, the latest snapshot, the lists the host exchanges
 // with it, and the window model it shows.
+//
+// Threads: host threads call the exports, the panel's UI thread owns its windows, workers ask
+// the user and wait (Platform::workers). Who owns what:
+//
+// | member                               | owner            | how other threads reach it        |
+// |--------------------------------------|------------------|-----------------------------------|
+// | form_ and its controls, rows_,       | UI thread (the   | host reads inputs under the form's|
+// | inputModes_, view_                   | constructing one | lock (Form::lockState); changes   |
+// |                                      | before it starts)| go by post()                      |
+// | frmOrder_, orderForm_, applying_,    | UI thread        | orderTableExists_ (atomic)        |
+// | tableDisableGeneration_, goneTickets_|                  |                                   |
+// | lShortcuts, Screenshot               | UI thread        | not at all                        |
+// | lOrders_, ordersByTicket_            | UI thread writes | read under ordersMutex_           |
+// | openPass_, readyPasses_              | host thread      | UI thread takes them under        |
+// |                                      |                  | syncMutex_, one post per batch    |
+// | fd_ (the latest tick)                | host thread      | read under feedMutex_; one        |
+// |                                      |                  | refresh post at most (atomic flag)|
+// | lOrderActions_                       | any producer     | actionsMutex_                     |
+// | buttonAction_, switches, counters    | any              | atomics                           |
+// | sltpManagement, timeManagement,      | UI thread        | replaced whole, read whole        |
+// | lPartialClose                        |                  | (LiveRecord)                      |
+// | loop_                                | the registry,    | loopMutex_                        |
+// |                                      | set once         |                                   |
+//
+// Paths only the UI thread may run (applying synchronisation, refresh, applying a settings set)
+// assert it in debug builds.
 
 #include "core/FeedData.h"
 #include "core/NumberFormat.h"
@@ -362,6 +388,8 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   bool syncPostPending_ = false;
 
   std::shared_ptr<UiLoop> loop() const;
+  // True on the UI thread, and on any thread before that has started (construction).
+  bool onUiThread() const;
 
   mutable std::mutex loopMutex_;
   std::shared_ptr<UiLoop> loop_;

@@ -9,6 +9,7 @@
 #include "platform/UserFolders.h"
 #include "platform/WebBrowser.h"
 #include "platform/WindowPinning.h"
+#include "platform/Workers.h"
 
 namespace ztm {
 
@@ -23,6 +24,7 @@ struct Platform {
   WindowPinning& pinning;
   ScreenCapture& screens;
   WebBrowser& browser;
+  Workers& workers;
 };
 
 }  // namespace ztm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -12,6 +13,10 @@ class UiLoop {
   virtual ~UiLoop() = default;
   // Any thread. Work posted after the loop has ended is destroyed without running.
   virtual void post(std::function<void()> work) = 0;
+  // The loop's thread: runs `work` there once `delay` has passed (a timer of the loop, no thread
+  // of its own); dropped when the loop ends first. Throws std::system_error when no timer can
+  // be had.
+  virtual void postAfter(std::chrono::milliseconds delay, std::function<void()> work) = 0;
   // The loop's thread: runs until quit().
   virtual void run() = 0;
   virtual void quit() = 0;

@@ -6,6 +6,7 @@
 #include "ui/ordertable/OrderTableModel.h"
 
 #include <algorithm>
+#include <cassert>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
@@ -102,6 +103,7 @@ void frmMainForm::chooseSettingsAtOpening() {
 }
 
 void frmMainForm::LoadSettings(std::size_t index) {
+  assert(onUiThread());
   int counter = 0;
   std::optional<SettingsValue> chosen;
   try {

@@ -46,6 +46,18 @@ void HeadlessClock::sleepFor(std::chrono::milliseconds duration) {
   released_.wait(guard, [this] { return !hold_; });
 }
 
+void HeadlessClock::after(std::chrono::milliseconds delay, std::function<void()> due) {
+  {
+    std::lock_guard guard(mutex_);
+    pauses_.push_back(delay);
+    if (hold_) {
+      heldCalls_.push_back(std::move(due));
+      return;
+    }
+  }
+  due();
+}
+
 LocalDateTime HeadlessClock::localNow() {
   std::lock_guard guard(mutex_);
   return now_;
@@ -68,11 +80,14 @@ std::vector<std::chrono::milliseconds> HeadlessClock::takePauses() {
 }
 
 void HeadlessClock::holdPauses(bool hold) {
+  std::vector<std::function<void()>> due;
   {
     std::lock_guard guard(mutex_);
     hold_ = hold;
+    if (!hold) due.swap(heldCalls_);
   }
   released_.notify_all();
+  for (auto& call : due) call();
 }
 
 HeadlessFolders::HeadlessFolders()
@@ -164,8 +179,16 @@ std::vector<std::string> HeadlessBrowser::take() {
 
 namespace {
 
-class QueueLoop : public UiLoop {
+class QueueLoop : public UiLoop, public std::enable_shared_from_this<QueueLoop> {
  public:
+  explicit QueueLoop(HeadlessClock& clock) : clock_(clock) {}
+
+  void postAfter(std::chrono::milliseconds delay, std::function<void()> work) override {
+    clock_.after(delay, [loop = weak_from_this(), work = std::move(work)]() mutable {
+      if (auto alive = loop.lock()) alive->post(std::move(work));
+    });
+  }
+
   void post(std::function<void()> work) override {
     {
       std::lock_guard guard(mutex_);
@@ -211,6 +234,7 @@ class QueueLoop : public UiLoop {
   }
 
  private:
+  HeadlessClock& clock_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;
@@ -222,8 +246,8 @@ class QueueLoop : public UiLoop {
 
 class QueueThread : public UiThread {
  public:
-  explicit QueueThread(std::function<void(UiLoop&)> body)
-      : loop_(std::make_shared<QueueLoop>()), finished_(std::make_shared<std::atomic<bool>>(false)) {
+  QueueThread(HeadlessClock& clock, std::function<void(UiLoop&)> body)
+      : loop_(std::make_shared<QueueLoop>(clock)), finished_(std::make_shared<std::atomic<bool>>(false)) {
     thread_ = std::thread([loop = loop_, finished = finished_, body = std::move(body)] {
       loop->bind();
       body(*loop);
@@ -244,7 +268,7 @@ class QueueThread : public UiThread {
 }  // namespace
 
 std::unique_ptr<UiThread> HeadlessUiThreads::start(std::function<void(UiLoop&)> body) {
-  return std::make_unique<QueueThread>(std::move(body));
+  return std::make_unique<QueueThread>(clock_, std::move(body));
 }
 
 HeadlessPanelView::HeadlessPanelView(frmMainForm& panel, UiLoop& loop, HeadlessPanelViews& views)

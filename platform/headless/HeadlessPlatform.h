@@ -35,21 +35,27 @@ class HeadlessDialogs : public Dialogs {
   Answerer answerer_;
 };
 
-// Records pauses instead of taking them, so tests stay fast and can check them.
+// A virtual clock: it records pauses instead of taking them, so tests stay fast and can check
+// them, and time passes at once unless a test holds it.
 class HeadlessClock : public Clock {
  public:
   void sleepFor(std::chrono::milliseconds duration) override;
+  // Records `delay` as a pause and calls `due` once it has passed: at once, or when a test lets
+  // held pauses go.
+  void after(std::chrono::milliseconds delay, std::function<void()> due);
   LocalDateTime localNow() override;
   LocalTimestamp localTimestamp() override;
   void setLocalNow(LocalDateTime now, int millisecond = 0);
   std::vector<std::chrono::milliseconds> takePauses();
-  // While held, sleepFor blocks: lets a test look at a state in the middle of a pause.
+  // While held, sleepFor blocks and `after` keeps its calls: lets a test look at a state in the
+  // middle of a pause.
   void holdPauses(bool hold);
 
  private:
   std::mutex mutex_;
   std::condition_variable released_;
   bool hold_ = false;
+  std::vector<std::function<void()>> heldCalls_;
   std::vector<std::chrono::milliseconds> pauses_;
   LocalDateTime now_{2024, 1, 2, 10, 30, 0};
   int millisecond_ = 0;
@@ -128,9 +134,14 @@ class HeadlessBrowser : public WebBrowser {
   std::vector<std::string> opened_;
 };
 
+// Loops whose delayed work waits on the virtual clock.
 class HeadlessUiThreads : public UiThreads {
  public:
+  explicit HeadlessUiThreads(HeadlessClock& clock) : clock_(clock) {}
   std::unique_ptr<UiThread> start(std::function<void(UiLoop&)> body) override;
+
+ private:
+  HeadlessClock& clock_;
 };
 
 // A panel "window" that has no pixels: it knows its title and whether it is open. Like a real
@@ -200,14 +211,16 @@ struct Environment {
   HeadlessClock clock;
   HeadlessFolders folders;
   HeadlessStrings strings;
-  HeadlessUiThreads uiThreads;
+  HeadlessUiThreads uiThreads{clock};
   HeadlessCulture culture;
   HeadlessPinning pinning;
   HeadlessScreenCapture screens;
   HeadlessBrowser browser;
+  Workers workers;
   HeadlessPanelViews views;
   Platform platform() {
-    return {dialogs, clock, folders, strings, uiThreads, culture, pinning, screens, browser};
+    return {dialogs, clock, folders, strings, uiThreads, culture, pinning, screens, browser,
+            workers};
   }
 };
 Environment& environment();

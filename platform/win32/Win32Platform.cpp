@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Platform.h"
 
+#include "platform/win32/MessageFilter.h"
 #include "platform/win32/SystemError.h"
 #include "platform/win32/ThreadFailure.h"
 #include "platform/win32/WideText.h"
@@ -12,7 +13,9 @@
 #include <atomic>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
@@ -140,11 +143,22 @@ class MessageLoop : public UiLoop {
     if (wasEmpty && window_) PostMessageW(window_, kRunPosted, 0, 0);
   }
 
+  void postAfter(std::chrono::milliseconds delay, std::function<void()> work) override {
+    const UINT_PTR id = ++lastTimer_;
+    timers_.emplace(id, std::move(work));
+    if (!SetTimer(window_, id, static_cast<UINT>(delay.count()), nullptr)) {
+      const DWORD error = GetLastError();
+      timers_.erase(id);
+      throw std::system_error(static_cast<int>(error), std::system_category(), "SetTimer");
+    }
+  }
+
   void run() override {
     MSG message;
     while (!quit_) {
       BOOL got = GetMessageW(&message, nullptr, 0, 0);
       if (got == 0 || got == -1) break;
+      if (filterMessage(message)) continue;
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
@@ -166,6 +180,7 @@ class MessageLoop : public UiLoop {
       window_ = nullptr;
     }
     if (window) DestroyWindow(window);
+    timers_.clear();
   }
 
  private:
@@ -185,6 +200,15 @@ class MessageLoop : public UiLoop {
     }
   }
 
+  void runTimer(UINT_PTR id) {
+    KillTimer(window_, id);
+    auto due = timers_.find(id);
+    if (due == timers_.end()) return;
+    std::function<void()> work = std::move(due->second);
+    timers_.erase(due);
+    work();
+  }
+
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kRunPosted) {
       if (auto* loop = reinterpret_cast<MessageLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
@@ -196,6 +220,16 @@ class MessageLoop : public UiLoop {
       }
       return 0;
     }
+    if (message == WM_TIMER) {
+      if (auto* loop = reinterpret_cast<MessageLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+        try {
+          loop->runTimer(wParam);
+        } catch (...) {
+          showUncaughtFailure("timed work: ");
+        }
+      }
+      return 0;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
   }
 
@@ -203,6 +237,9 @@ class MessageLoop : public UiLoop {
   std::deque<std::function<void()>> queue_;
   HWND window_ = nullptr;
   bool ended_ = false;
+  // The loop's thread only: work waiting for its timer, by timer id.
+  std::map<UINT_PTR, std::function<void()>> timers_;
+  UINT_PTR lastTimer_ = 0;
   std::atomic<bool> quit_{false};
   // Set on the loop's thread, read on any.
   std::atomic<DWORD> threadId_{0};

@@ -59,8 +59,10 @@ struct Win32Environment {
   Win32Pinning pinning{dialogs};
   Win32ScreenCapture screens;
   Win32Browser browser;
+  Workers workers;
   Platform platform() {
-    return {dialogs, clock, folders, strings, uiThreads, culture, pinning, screens, browser};
+    return {dialogs, clock, folders, strings, uiThreads, culture, pinning, screens, browser,
+            workers};
   }
 };
 

@@ -45,8 +45,7 @@ TEST_F(Notifications, ReportsAreShownOnlyWhenWantedAndNeverBlockTheHost) {
   showInfo(s, 1, u"done", u"Execution", 0);
   EXPECT_TRUE(messages().empty());
 
-  // Both boxes stay open at once while the host has long returned. The box threads outlive
-  // this test, so what they wait on is theirs too.
+  // Both boxes stay open at once, on the platform's workers, while the host has long returned.
   struct Gate {
     std::mutex mutex;
     std::condition_variable released;
@@ -62,11 +61,13 @@ TEST_F(Notifications, ReportsAreShownOnlyWhenWantedAndNeverBlockTheHost) {
   showInfo(s, 1, u"Order 1 opened", u"Execution", 0);
   showInfo(s, 1, u"Order 2 failed", u"Error", 1);
   EXPECT_TRUE(env().dialogs.waitFor(2, 5s));
+  EXPECT_EQ(env().workers.running(), 2);
   {
     std::lock_guard lock(gate->mutex);
     gate->release = true;
   }
   gate->released.notify_all();
+  EXPECT_TRUE(env().workers.waitIdle(5s));
   auto boxes = env().dialogs.take();
   ASSERT_EQ(boxes.size(), 2u);
   for (const auto& box : boxes) {

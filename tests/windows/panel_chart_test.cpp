@@ -134,6 +134,8 @@ class PanelInChart : public ::testing::Test {
     settle();
   }
   HWND panelWindow() const { return reinterpret_cast<HWND>(panel->windowHandle()); }
+  // Binds the Buy key to `key`, shows 0.37 in the lot box and returns the box's edit.
+  HWND bindBuyKeyAndShowLot(const char* key);
 
   // Runs `work` on the panel's UI thread, as a click there would, and waits for it.
   void onUi(std::function<void()> work) {
@@ -241,18 +243,22 @@ BOOL CALLBACK findEditShowing(HWND window, LPARAM wanted) {
   return FALSE;
 }
 
-// Typed into the lot box, not committed, then the Buy key: the order goes out with the typed
-// lot. Holding the key sends auto-repeats, which open nothing more.
-TEST_F(PanelInChart, ABoundKeyTakesTypedTextOverAndItsRepeatsRunNothing) {
-  openPanel(chart);
+HWND PanelInChart::bindBuyKeyAndShowLot(const char* key) {
   onUi([&] {
     panel->lShortcuts.assign(ui::kShortcutCount, ui::Shortcut{true, "ActionName", 0, ""});
-    panel->lShortcuts[1] = ui::Shortcut{true, "OpenBuy", ui::specialKeys::none, "F5"};
+    panel->lShortcuts[1] = ui::Shortcut{true, "OpenBuy", ui::specialKeys::none, key};
     panel->form().get<ui::NumberBox>("nudLot").setValue(*Decimal::parse("0.37"));
   });
   std::pair<const wchar_t*, HWND> lotBox{L"0.37", nullptr};
   EnumChildWindows(panelWindow(), &findEditShowing, reinterpret_cast<LPARAM>(&lotBox));
-  HWND edit = lotBox.second;
+  return lotBox.second;
+}
+
+// Typed into the lot box, not committed, then the Buy key: the order goes out with the typed
+// lot. Holding the key sends auto-repeats, which open nothing more.
+TEST_F(PanelInChart, ABoundKeyTakesTypedTextOverAndItsRepeatsRunNothing) {
+  openPanel(chart);
+  HWND edit = bindBuyKeyAndShowLot("F5");
   ASSERT_NE(edit, nullptr);
   onUi([&] {
     SetFocus(edit);
@@ -269,6 +275,27 @@ TEST_F(PanelInChart, ABoundKeyTakesTypedTextOverAndItsRepeatsRunNothing) {
   ASSERT_TRUE(pumpUntil([&] { return panel->runningRequests() == 0; }));
   EXPECT_EQ(panel->getButtonActionValue(1), 0) << "auto-repeats open nothing";
   EXPECT_TRUE(watcher.seen().empty());
+}
+
+// Through the panel's own loop: Tab moves the focus from the lot box to the lot-mode list beside
+// it, and a bound key pressed there still trades.
+TEST_F(PanelInChart, TabMovesTheFocusOnAndABoundKeyStillTrades) {
+  openPanel(chart);
+  HWND edit = bindBuyKeyAndShowLot("1");
+  ASSERT_NE(edit, nullptr);
+  onUi([&] { SetFocus(edit); });
+  PostMessageW(edit, WM_KEYDOWN, VK_TAB, 1);
+  HWND focus = nullptr;
+  onUi([&] { focus = GetFocus(); });
+  wchar_t name[16] = {};
+  GetClassNameW(focus, name, 16);
+  EXPECT_EQ(_wcsicmp(name, L"ComboBox"), 0) << "the lot-mode list";
+  EXPECT_EQ(GetParent(focus), GetParent(edit)) << "on the same page";
+
+  ASSERT_EQ(panel->getButtonActionValue(1), 0);
+  PostMessageW(focus, WM_KEYDOWN, '1', 1);
+  EXPECT_TRUE(pumpUntil([&] { return panel->getButtonActionValue(1) == 1; }));
+  EXPECT_EQ(panel->getButtonActionValue(0), 0) << "only the Buy slot";
 }
 
 BOOL CALLBACK countOwnDialogs(HWND window, LPARAM count) {

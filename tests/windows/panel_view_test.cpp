@@ -249,6 +249,42 @@ TEST_F(PanelView, KeysReachTheFormFirstAndEnterCommitsAnEdit) {
   EXPECT_EQ(GetFocus(), window->handle());
 }
 
+// Tab goes through the tab stops of the window and of the shown page in the order of the design
+// table, skipping every other control and the hidden page; Shift+Tab goes back. The key
+// preview still sees each key once.
+TEST_F(PanelView, TabMovesThroughTheTabStopsInDesignOrder) {
+  std::vector<unsigned> keys;
+  form->keyDown.connect([&](const ui::KeyInput& key) { keys.push_back(key.virtualKey); });
+  auto pressTab = [](bool shift) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(state);
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+    drainMessages();
+    state[VK_SHIFT] = 0;
+    SetKeyboardState(state);
+  };
+  const char* const order[] = {"btnView",    "btnTools", "btnHelp",     "btnScreenshot",
+                               "cbPreview",  "nudPending", "nudLot",    "cmbLotMode",
+                               "nudRisk",    "nudSL",    "nudTP",       "nudSlippage",
+                               "nudMaxSpread", "tbComment", "cbPin",    "btnView"};
+  SetFocus(handle(order[0]));
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    pressTab(false);
+    EXPECT_EQ(GetFocus(), handle(order[i])) << "Tab from " << order[i - 1];
+  }
+  for (std::size_t i = std::size(order) - 1; i-- > 0;) {
+    pressTab(true);
+    EXPECT_EQ(GetFocus(), handle(order[i])) << "Shift+Tab to " << order[i];
+  }
+  PostMessageW(GetFocus(), WM_KEYDOWN, 'B', 1);
+  drainMessages();
+  std::vector<unsigned> expected(2 * (std::size(order) - 1), VK_TAB);
+  expected.push_back('B');
+  EXPECT_EQ(keys, expected);
+}
+
 // A key binding takes typed text over while the box keeps the focus: the next key typed lands
 // where the caret was, not in front of the number.
 TEST_F(PanelView, TypedTextTakenOverKeepsTheCaret) {

@@ -5,7 +5,6 @@
 #include "settings/SettingsLayout.h"
 
 #include <array>
-#include <thread>
 
 namespace ztm::ui {
 
@@ -359,8 +358,9 @@ void frmOrderForm::confirmEdit(OrderRow& row) {
 
 void frmOrderForm::askAndQueue(int ticket, std::string text, std::string title, std::string key,
                                OrderColumn valueColumn, double valueAtClick) {
-  std::thread([panel = panel_.shared_from_this(), ticket, text = std::move(text),
-               title = std::move(title), key = std::move(key), valueColumn, valueAtClick] {
+  panel_.platform().workers.start([panel = panel_.shared_from_this(), ticket,
+                                   text = std::move(text), title = std::move(title),
+                                   key = std::move(key), valueColumn, valueAtClick] {
     try {
       if (!panel->oneClickConfirmationBox(text, title)) return;
       // The row may have moved or gone meanwhile: the ticket is the click's, the value the
@@ -391,7 +391,7 @@ void frmOrderForm::askAndQueue(int ticket, std::string text, std::string title, 
         // A worker must not end the process; nothing is left to tell the user with.
       }
     }
-  }).detach();
+  });
 }
 
 void frmOrderForm::showProblem(const std::string& text) {

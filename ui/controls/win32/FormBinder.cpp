@@ -10,6 +10,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <cassert>
 #include <cstdint>
 #include <mutex>
 
@@ -281,6 +282,7 @@ void FormBinder::subclass(HWND window) {
 // --- mirroring the model ---
 
 void FormBinder::apply(Bound& bound, ui::Property property) {
+  assert(GetCurrentThreadId() == mailbox_->thread);  // others go through the mailbox
   if (!bound.window()) return;
   if (property == ui::Property::ToolTip) {
     if (bound.index != 0) applyToolTip(bound);
@@ -463,6 +465,21 @@ void FormBinder::onKeyDown(WPARAM key, LPARAM flags) {
   form_.userKeyDown({static_cast<unsigned>(key), GetKeyState(VK_MENU) < 0,
                      GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0,
                      (flags & (LPARAM{1} << 30)) != 0});
+}
+
+// Only Tab goes to the dialog manager: it would also take Enter, Escape and the arrows, which
+// stay with the focused control and the key preview.
+bool FormBinder::dialogKey(MSG& message) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+  const HWND form = window_;
+  if (message.hwnd != form && !IsChild(form, message.hwnd)) return false;
+  const LRESULT wanted = SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam,
+                                      reinterpret_cast<LPARAM>(&message));
+  if (wanted & (DLGC_WANTTAB | DLGC_WANTMESSAGE)) return false;
+  onKeyDown(message.wParam, message.lParam);
+  // A binding may have closed the window, and the binder with it.
+  if (IsWindow(form)) IsDialogMessageW(form, &message);
+  return true;
 }
 
 // Every child passes its key presses through here first: the form's key preview, and the

@@ -61,6 +61,11 @@ class FormBinder : private ViewHost {
   bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                      LRESULT& result) override;
 
+  // A Tab key pressed in the form, before it is dispatched: the key preview sees it, then the
+  // focus moves to the next tab stop (Shift: the previous one). Other keys, and controls that
+  // take Tab themselves, are left to the ordinary dispatch; true when the key was handled.
+  bool dialogKey(MSG& message);
+
   // Shows a ContextMenu of the form with its top-left corner at a screen point; the chosen
   // item's userClick runs once the menu has closed.
   void showMenu(std::string_view menuName, POINT screen);

@@ -2,6 +2,7 @@
 // The panel's top-level window on Windows.
 
 #include "core/PanelView.h"
+#include "platform/win32/MessageFilter.h"
 #include "ui/controls/win32/FormWindow.h"
 
 #include <windows.h>
@@ -12,8 +13,8 @@
 namespace ztm::win32 {
 
 // The panel's Form on the screen: every control of both pages, the context menus, key preview,
-// and the focus cleared by a click on the bare background. Knows nothing of the panel class, so
-// tests and tools can show a Form alone.
+// Tab through the tab stops, and the focus cleared by a click on the bare background. Knows
+// nothing of the panel class, so tests and tools can show a Form alone.
 class PanelFormWindow {
  public:
   // `closing` runs at the close box before the window goes; `destroyed` once it has gone, by
@@ -35,6 +36,11 @@ class PanelFormWindow {
   std::function<void()> destroyed_;
   GdiTextMeasurer measurer_;
   FormWindow window_;
+  // Tab moves through the tab stops, as in the modal windows.
+  MessageFilter dialogKeys_{[this](MSG& message) {
+    FormBinder* binder = window_.binder();
+    return binder && binder->dialogKey(message);
+  }};
 };
 
 // The factor of the primary screen against 96 dpi.

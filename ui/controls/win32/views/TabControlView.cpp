@@ -15,7 +15,9 @@ class TabControlView : public ControlView {
   using ControlView::ControlView;
 
   void create(HWND parent) override {
-    make(parent, 0, WC_TABCONTROLW, WS_CLIPCHILDREN | (tabs().hotTrack ? TCS_HOTTRACK : 0));
+    // Holds the pages, so Tab goes on through the shown page's controls.
+    make(parent, WS_EX_CONTROLPARENT, WC_TABCONTROLW,
+         WS_CLIPCHILDREN | (tabs().hotTrack ? TCS_HOTTRACK : 0));
   }
 
   void apply(ui::Property property) override {
