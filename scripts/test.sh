@@ -55,9 +55,12 @@ run_ctest() {
   rm -f "$junit"
   if [[ "$preset" == windows* ]]; then
     # Wine's desktop process holds the display: the prefix's programs end before Xvfb does.
+    # The prefix's wineserver is started first: two programs starting it at the same moment in a
+    # fresh prefix race for its socket folder, and one of them fails.
     scripts/with-xvfb.sh bash -c '
-      ctest --test-dir "$1" --output-on-failure -j "$2" --timeout 600 --output-junit "$3"; status=$?
       source scripts/wine-common.sh
+      "$WINESERVER" -p10
+      ctest --test-dir "$1" --output-on-failure -j "$2" --timeout 600 --output-junit "$3"; status=$?
       ztm_stop_wineserver "$WINEPREFIX"
       exit $status' _ "build/$preset" "$jobs" "$junit"
   else
