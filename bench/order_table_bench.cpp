@@ -3,6 +3,7 @@
 // many grid cells it told the view about (the cells a view would repaint).
 
 #include "core/PanelKey.h"
+#include "bench/OnUiThread.h"
 #include "core/frmMainForm.h"
 #include "host/HostApi.h"
 #include "host/HostEnvironment.h"
@@ -22,16 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char16_t kSymbol[] = u"TABLEBENCH";
 
-template <class Work>
-void onUi(ztm::frmMainForm& panel, Work work) {
-  auto done = std::make_shared<std::promise<void>>();
-  auto finished = done->get_future();
-  panel.post([done, work = std::move(work)]() mutable {
-    work();
-    done->set_value();
-  });
-  finished.wait();
-}
+using ztm::bench::onUi;
 
 // Order 0's stop loss alternates between two values; every other value stays.
 void pass(ztm::frmMainForm& panel, int orders, int round) {

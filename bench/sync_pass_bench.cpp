@@ -3,6 +3,7 @@
 // profit, so each row has cells to update.
 
 #include "core/PanelKey.h"
+#include "bench/OnUiThread.h"
 #include "core/frmMainForm.h"
 #include "host/HostApi.h"
 #include "host/HostEnvironment.h"
@@ -20,17 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char16_t kSymbol[] = u"SYNCBENCH";
 
-// Runs `work` on the panel's UI thread and waits for it.
-template <class Work>
-void onUi(ztm::frmMainForm& panel, Work work) {
-  auto done = std::make_shared<std::promise<void>>();
-  auto finished = done->get_future();
-  panel.post([done, work = std::move(work)]() mutable {
-    work();
-    done->set_value();
-  });
-  finished.wait();
-}
+using ztm::bench::onUi;
 
 void hostPass(int orders, int round) {
   // One panel per size, keyed by the size as its magic number.

@@ -3,6 +3,7 @@
 
 #include "settings/SettingsFromPanel.h"
 #include "support/HostFixture.h"
+#include "support/HostOrder.h"
 #include "support/PanelStoreFixture.h"
 #include "ui/ordertable/frmOrderForm.h"
 
@@ -18,17 +19,6 @@ using ui::frmOrderForm;
 using ui::Grid;
 using ui::MenuItem;
 using ui::OrderColumn;
-
-struct HostOrder {
-  int ticket = 0;
-  int type = 0;
-  double lot = 0.1;
-  double openPrice = 1.09;
-  double stopLoss = 1.08;
-  double takeProfit = 1.12;
-  double profit = 2.5;
-  int profitPips = 10;
-};
 
 int col(OrderColumn column) { return static_cast<int>(column); }
 

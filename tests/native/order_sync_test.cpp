@@ -4,6 +4,7 @@
 #include "core/Order.h"
 #include "core/Utf.h"
 #include "support/HostFixture.h"
+#include "support/HostOrder.h"
 #include "ui/ordertable/OrderTableModel.h"
 
 #include <gmock/gmock.h>
@@ -24,18 +25,6 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using ui::OrderColumn;
 using ui::OrderTableChange;
-
-// What the host reports for one order.
-struct HostOrder {
-  int ticket = 0;
-  int type = 0;
-  double lot = 0.1;
-  double openPrice = 1.09;
-  double stopLoss = 1.08;
-  double takeProfit = 1.12;
-  double profit = 2.5;
-  int profitPips = 10;
-};
 
 // Runs `work` on the panel's UI thread and hands back its result.
 template <class Work>
