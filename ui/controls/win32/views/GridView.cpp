@@ -263,7 +263,7 @@ class GridView : public ControlView {
     }
     if (!editor_) {
       editor_ = OwnedWindow(requireWindow(
-          CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_RIGHT | ES_AUTOHSCROLL, 0, 0, 0, 0,
+          CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_LEFT | ES_AUTOHSCROLL, 0, 0, 0, 0,
                           window(), nullptr, static_cast<HINSTANCE>(thisModule()), nullptr),
           "The grid's editor"));
       SendMessageW(editor_.get(), WM_SETFONT,
@@ -656,9 +656,9 @@ class GridView : public ControlView {
       case ui::GridCellKind::Text:
       case ui::GridCellKind::Numeric: {
         RECT area = {inner.left + kCellPadding, inner.top, inner.right - kCellPadding, inner.bottom};
-        const UINT align = settings.kind == ui::GridCellKind::Numeric ? DT_RIGHT : DT_LEFT;
+        // Every cell is left-aligned, numbers too, and their editor with them.
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
-                  align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         break;
       }
     }
