@@ -17,6 +17,7 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <string>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -28,25 +29,46 @@ using ztm::testing::eventually;
 namespace {
 
 // A settings set like the factory one but with one-click trading off, so every order and every
-// row button asks first. Named in the host's command line, the factory set stays as it was.
+// row button asks first. The host applies it by name, which flags it current in the user's
+// store that every test shares: the set current before is flagged again once the host has gone.
 constexpr char kAskingSet[] = "E2EAsks";
 
-void storeAskingSet() {
+template <class Change>
+void changeUserStore(Change change) {
+  // A store object of its own, as another process would have: the shared one would outlive
+  // this environment.
   ztm::win32::Win32Environment environment;
-  auto store = ztm::SettingsManager::forUser(environment.platform());
-  auto access = store->access();
+  const ztm::Platform platform = environment.platform();
+  ztm::SettingsManager store(environment.folders.settingsFolder() / "settings.json", platform);
+  auto access = store.access();
   access.Reload();
   if (access.AllSettingsList().empty()) access.setDefaultSettings();
   auto& sets = access.AllSettingsList();
   std::erase_if(sets, [](const ztm::SettingsValue& set) {
     return ztm::SettingsSetReader(set).name() == kAskingSet;
   });
-  ztm::SettingsValue asking = sets[ztm::settingsIndex(sets, "Default")];
-  asking.at(static_cast<std::size_t>(ztm::SettingsPosition::Name)) = std::string(kAskingSet);
-  asking.at(static_cast<std::size_t>(ztm::SettingsPosition::Current)) = false;
-  asking.at(static_cast<std::size_t>(ztm::SettingsPosition::Info)).at(0) = false;
-  sets.push_back(asking);
-  ASSERT_TRUE(access.Save());
+  change(access, sets);
+  EXPECT_TRUE(access.Save());
+}
+
+// Returns the name of the set current before.
+std::string storeAskingSet() {
+  std::string current;
+  changeUserStore([&current](ztm::SettingsManager::Access&, ztm::SettingsList& sets) {
+    current = ztm::SettingsSetReader(sets[ztm::currentSettingsIndex(sets)]).name();
+    ztm::SettingsValue asking = sets[ztm::settingsIndex(sets, "Default")];
+    asking.at(static_cast<std::size_t>(ztm::SettingsPosition::Name)) = std::string(kAskingSet);
+    asking.at(static_cast<std::size_t>(ztm::SettingsPosition::Current)) = false;
+    asking.at(static_cast<std::size_t>(ztm::SettingsPosition::Info)).at(0) = false;
+    sets.push_back(asking);
+  });
+  return current;
+}
+
+void restoreCurrentSet(const std::string& name) {
+  changeUserStore([&name](ztm::SettingsManager::Access& access, ztm::SettingsList& sets) {
+    access.flagCurrent(ztm::settingsIndex(sets, name));
+  });
 }
 
 // A host whose trader placed a buy, a sell and a pending buy (each asked and answered Yes) and
@@ -54,7 +76,6 @@ void storeAskingSet() {
 class HostOrderTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    storeAskingSet();
     ASSERT_TRUE(host.running());
     panel = ztm::testing::pinnedPanel(L"OTE,M1", L"OTE - 31");
     ASSERT_NE(panel, nullptr) << host.output();
@@ -85,6 +106,7 @@ class HostOrderTable : public ::testing::Test {
   void TearDown() override {
     PostMessageW(FindWindowW(nullptr, L"OTE,M1"), WM_CLOSE, 0, 0);
     EXPECT_TRUE(host.ended(60000)) << "the host ends with its chart";
+    restoreCurrentSet(currentBefore);
   }
 
   // Clicks the button, answers its question Yes and waits for the broker's order.
@@ -114,6 +136,8 @@ class HostOrderTable : public ::testing::Test {
     ASSERT_TRUE(grid->clickCurrent()) << "the grid keeps its caret on the current cell";
   }
 
+  // Stored before the host starts.
+  std::string currentBefore = storeAskingSet();
   Host host{L"--symbol OTE --magic 31 --settings " + wide(kAskingSet)};
   HWND panel = nullptr;
   HWND table = nullptr;
