@@ -416,17 +416,31 @@ bool Grid::userMove(GridMove move) {
         case GridMove::Up: r = std::max(0, r - 1); break;
         case GridMove::Down: r = std::min(lastRow, r + 1); break;
         case GridMove::Next:
-          if (c < lastColumn) ++c;
-          else if (r < lastRow) ++r, c = 0;
+          if (c < lastColumn) {
+            ++c;
+          } else if (r < lastRow) {
+            ++r;
+            c = 0;
+          }
           break;
         case GridMove::Previous:
-          if (c > 0) --c;
-          else if (r > 0) --r, c = lastColumn;
+          if (c > 0) {
+            --c;
+          } else if (r > 0) {
+            --r;
+            c = lastColumn;
+          }
           break;
         case GridMove::RowStart: c = 0; break;
         case GridMove::RowEnd: c = lastColumn; break;
-        case GridMove::First: r = 0, c = 0; break;
-        case GridMove::Last: r = lastRow, c = lastColumn; break;
+        case GridMove::First:
+          r = 0;
+          c = 0;
+          break;
+        case GridMove::Last:
+          r = lastRow;
+          c = lastColumn;
+          break;
       }
     }
     key = keys[static_cast<std::size_t>(r)];
