@@ -279,6 +279,9 @@ void frmMainForm::openOrderTable() {
       view_->openTable(orderForm_->window(), [this] {
         if (orderForm_) orderForm_->userClose();
       });
+      if (form_->get<ui::CheckBox>("cbPin").checked()) {
+        platform_.pinning.pinBelow(view_->tableHandle(), windowHandle(), chartHandle());
+      }
     }
   }
   frmOrder_->window().setVisible(true);

@@ -9,8 +9,6 @@ namespace ztm {
 
 namespace {
 
-// The order table is a model without a window of its own so far.
-constexpr WindowHandle kNoOrderTableWindow = 0;
 constexpr auto kUnpinPause = std::chrono::milliseconds(100);
 
 }  // namespace
@@ -21,8 +19,10 @@ WindowHandle frmMainForm::chartHandle() const {
 }
 
 void frmMainForm::pinToChart() {
-  platform_.pinning.pinWindows(windowHandle(), kNoOrderTableWindow, chartHandle());
+  platform_.pinning.pinWindows(windowHandle(), tableWindowHandle(), chartHandle());
 }
+
+WindowHandle frmMainForm::tableWindowHandle() const { return view_ ? view_->tableHandle() : 0; }
 
 void frmMainForm::connectPlacement() {
   auto& pin = form_->get<ui::CheckBox>("cbPin");
@@ -33,7 +33,7 @@ void frmMainForm::connectPlacement() {
       pinToChart();
       return;
     }
-    platform_.pinning.unpinWindows(windowHandle(), kNoOrderTableWindow);
+    platform_.pinning.unpinWindows(windowHandle(), tableWindowHandle());
     platform_.clock.sleepFor(kUnpinPause);
     if (view_) view_->repaint();
   });

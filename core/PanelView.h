@@ -40,6 +40,8 @@ class PanelView {
   virtual void openTable(ui::Form& form, std::function<void()> closeBox) = 0;
   // Destroys the table's window, before its form goes; nothing when there is none.
   virtual void closeTable() = 0;
+  // The table's window, for pinning; 0 while there is none.
+  virtual WindowHandle tableHandle() const = 0;
 };
 
 class PanelViewFactory {

@@ -291,6 +291,8 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void runShortcuts(const ui::KeyInput& key);
   // The chart window the host passed to initialize.
   WindowHandle chartHandle() const;
+  // The order table's window, 0 while it has none.
+  WindowHandle tableWindowHandle() const;
   // Opening: the set the host named, else the set flagged current; the factory set in an
   // empty store.
   void chooseSettingsAtOpening();

@@ -25,6 +25,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 
+# Without arguments for the host, its trader places a few orders and opens the order table.
+[ ${#host_args[@]} -eq 0 ] && host_args=(--show-orders)
+
 # shellcheck source=wine-common.sh
 source scripts/wine-common.sh
 preset="${ZTM_DEMO_PRESET:-}"

@@ -140,6 +140,12 @@ void HeadlessPinning::pinWindows(WindowHandle panel, WindowHandle table, WindowH
                    std::to_string(chart));
 }
 
+void HeadlessPinning::pinBelow(WindowHandle window, WindowHandle above, WindowHandle chart) {
+  std::lock_guard guard(mutex_);
+  calls_.push_back("pin-below " + std::to_string(window) + " " + std::to_string(above) + " " +
+                   std::to_string(chart));
+}
+
 void HeadlessPinning::unpinWindows(WindowHandle panel, WindowHandle table) {
   std::lock_guard guard(mutex_);
   calls_.push_back("unpin " + std::to_string(panel) + " " + std::to_string(table));
@@ -288,6 +294,14 @@ void HeadlessPanelView::openTable(ui::Form& form, std::function<void()> closeBox
 void HeadlessPanelView::closeTable() {
   std::lock_guard guard(views_.mutex_);
   std::erase_if(views_.tables_, [this](const auto& table) { return table.view == this; });
+}
+
+WindowHandle HeadlessPanelView::tableHandle() const {
+  std::lock_guard guard(views_.mutex_);
+  for (const auto& table : views_.tables_) {
+    if (table.view == this) return kTableWindowHandle;
+  }
+  return 0;
 }
 
 void HeadlessPanelView::show() {

@@ -92,10 +92,12 @@ class HeadlessCulture : public Culture {
   NumberFormat format_;
 };
 
-// Records every pin and unpin as "pin panel table chart" or "unpin panel table".
+// Records every pin and unpin as "pin panel table chart", "pin-below window above chart" or
+// "unpin panel table".
 class HeadlessPinning : public WindowPinning {
  public:
   void pinWindows(WindowHandle panel, WindowHandle table, WindowHandle chart) override;
+  void pinBelow(WindowHandle window, WindowHandle above, WindowHandle chart) override;
   void unpinWindows(WindowHandle panel, WindowHandle table) override;
   std::vector<std::string> take();
 
@@ -152,6 +154,8 @@ class HeadlessPanelView : public PanelView {
  public:
   // The handle every modal window of a headless panel has while it is open.
   static constexpr WindowHandle kModalWindowHandle = 2;
+  // The handle of a headless panel's table window while it exists.
+  static constexpr WindowHandle kTableWindowHandle = 3;
 
   HeadlessPanelView(frmMainForm& panel, UiLoop& loop, HeadlessPanelViews& views);
   ~HeadlessPanelView() override;
@@ -163,6 +167,7 @@ class HeadlessPanelView : public PanelView {
   void showModal(ui::Form& form, const std::function<void(WindowHandle)>& opened) override;
   void openTable(ui::Form& form, std::function<void()> closeBox) override;
   void closeTable() override;
+  WindowHandle tableHandle() const override;
 
  private:
   frmMainForm& panel_;

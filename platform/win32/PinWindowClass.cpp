@@ -84,6 +84,13 @@ void Win32Pinning::pinWindows(WindowHandle panel, WindowHandle table, WindowHand
   PinWindowClass::PinWindows(toWindow(panel), toWindow(table), toWindow(chart), dialogs_);
 }
 
+void Win32Pinning::pinBelow(WindowHandle window, WindowHandle above, WindowHandle chart) {
+  const SIZE panel = outerSize(toWindow(above));
+  const SIZE table = outerSize(toWindow(window));
+  PinWindowClass::PinWindow(toWindow(window), toWindow(chart), 0, panel.cy, table.cx, table.cy,
+                            dialogs_);
+}
+
 void Win32Pinning::unpinWindows(WindowHandle panel, WindowHandle table) {
   PinWindowClass::UnPinWindows(toWindow(panel), toWindow(table));
 }

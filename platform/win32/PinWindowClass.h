@@ -33,6 +33,7 @@ class Win32Pinning : public WindowPinning {
  public:
   explicit Win32Pinning(Dialogs& dialogs) : dialogs_(dialogs) {}
   void pinWindows(WindowHandle panel, WindowHandle table, WindowHandle chart) override;
+  void pinBelow(WindowHandle window, WindowHandle above, WindowHandle chart) override;
   void unpinWindows(WindowHandle panel, WindowHandle table) override;
 
  private:

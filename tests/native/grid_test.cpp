@@ -155,5 +155,75 @@ TEST_F(GridFixture, NewEntryRowAndDeletionAreOptionsOfTheKind) {
       << grid.toString();
 }
 
+// Three rows of four columns; the third column hidden and the last dragged to the front, so the
+// moves see the columns as [3, 0, 1].
+TEST(GridKeys, ArrowsTabAndHomeEndMoveTheCurrentCellAmongTheShownCells) {
+  Form form{"f"};
+  Grid& grid = form.add<Grid>("dgv", "");
+  for (const char* name : {"c0", "c1", "c2", "c3"}) {
+    GridColumn column;
+    column.name = name;
+    grid.addColumn(column);
+  }
+  grid.setColumnVisible(2, false);
+  grid.setColumnDisplayIndex(3, 0);
+  for (int key : {10, 20, 30}) grid.addRow(key, {});
+  using M = GridMove;
+  struct Case {
+    M move;
+    std::pair<int, int> to;
+    bool moved;
+  };
+  // Each case starts where the one before ended.
+  const Case cases[] = {
+      {M::Left, {10, 3}, true},       // no current cell yet: the first shown one
+      {M::Left, {10, 3}, false},      // the left edge
+      {M::Right, {10, 0}, true},
+      {M::Next, {10, 1}, true},       // Tab skips the hidden column
+      {M::Next, {20, 3}, true},       // and wraps to the next row's first
+      {M::Previous, {10, 1}, true},   // Shift+Tab wraps back
+      {M::Down, {20, 1}, true},
+      {M::RowStart, {20, 3}, true},
+      {M::RowEnd, {20, 1}, true},
+      {M::Last, {30, 1}, true},
+      {M::Down, {30, 1}, false},      // the bottom edge
+      {M::Next, {30, 1}, false},      // the last cell
+      {M::Up, {20, 1}, true},
+      {M::First, {10, 3}, true},
+      {M::Up, {10, 3}, false},
+      {M::Previous, {10, 3}, false},  // the first cell
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.move));
+    EXPECT_EQ(grid.userMove(c.move), c.moved);
+    EXPECT_EQ(grid.currentCell(), c.to);
+  }
+  grid.removeRow(10);
+  grid.removeRow(20);
+  grid.removeRow(30);
+  EXPECT_FALSE(grid.userMove(M::Down)) << "no rows";
+}
+
+TEST_F(GridFixture, AKeyStartsAnEditOnlyOnAnEditableCellNotBeingEdited) {
+  grid.editOnEnter = false;
+  add(1, "20");
+  EXPECT_FALSE(grid.userStartEdit("5")) << "no current cell";
+  grid.setCurrentCell(1, 0);
+  EXPECT_EQ(grid.editor(), nullptr) << "without editOnEnter a cell waits for a key";
+  changes.clear();
+  ASSERT_TRUE(grid.userStartEdit("7"));
+  ASSERT_NE(grid.editor(), nullptr);
+  EXPECT_EQ(grid.editor()->text(), "7") << "the key's character replaces the whole text";
+  EXPECT_EQ(changes, (std::vector<GridChange>{{GridChange::Kind::EditStarted, 1, 0}}));
+  EXPECT_FALSE(grid.userStartEdit("8")) << "already being edited";
+  grid.endEdit();
+  EXPECT_EQ(grid.displayText(1, 0), "7");
+  grid.setCurrentCell(1, 1);
+  EXPECT_FALSE(grid.userStartEdit("1")) << "a button cell";
+  grid.setCellReadOnly(1, 0, true);
+  grid.setCurrentCell(1, 0);
+  EXPECT_FALSE(grid.userStartEdit("1")) << "a read-only cell";
+}
+
 }  // namespace
 }  // namespace ztm::ui

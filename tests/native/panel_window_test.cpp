@@ -41,7 +41,7 @@ class PanelWindow : public HostFixture {
     p.post(std::move(action));
     drainUi(p);
   }
-  // The headless pinning's record: the order table has no window, hence its 0.
+  // The headless pinning's record while the order table has no window, hence its 0.
   static std::string pinned(WindowHandle panel, WindowHandle chart) {
     return "pin " + std::to_string(panel) + " 0 " + std::to_string(chart);
   }
@@ -62,6 +62,46 @@ TEST_F(PanelWindow, PinnedIntoTheChartAtFirstShowAndByThePinBox) {
   onUi(*p, [&] { pin.userClick(); });
   EXPECT_EQ(env().pinning.take(), std::vector<std::string>{pinned(window, kChart)});
   EXPECT_TRUE(env().clock.takePauses().empty());
+  close();
+}
+
+// The table's window moves with the panel once it exists, and is pinned under the panel when
+// it is made while Pin is ticked, only then.
+TEST_F(PanelWindow, TheOrderTablesWindowIsPinnedUnderThePanelAndMovesWithIt) {
+  auto p = openForChart();
+  const std::string window = std::to_string(p->windowHandle());
+  const std::string table = std::to_string(headless::HeadlessPanelView::kTableWindowHandle);
+  const std::string chart = std::to_string(kChart);
+  env().pinning.take();
+  auto& pin = p->form().get<ui::CheckBox>("cbPin");
+  auto& item = p->form().get<ui::MenuItem>("orderTableToolStripMenuItem");
+  onUi(*p, [&] { item.userClick(); });
+  drainUi(*p);
+  EXPECT_EQ(env().pinning.take(), std::vector<std::string>{"pin-below " + table + " " + window + " " + chart});
+
+  onUi(*p, [&] { pin.userClick(); });
+  EXPECT_EQ(env().pinning.take(), std::vector<std::string>{"unpin " + window + " " + table});
+  onUi(*p, [&] { pin.userClick(); });
+  EXPECT_EQ(env().pinning.take(), std::vector<std::string>{"pin " + window + " " + table + " " + chart});
+
+  // Hidden and shown again it stays where it is.
+  onUi(*p, [&] { item.userClick(); });
+  drainUi(*p);
+  onUi(*p, [&] { item.userClick(); });
+  drainUi(*p);
+  EXPECT_TRUE(env().pinning.take().empty());
+  close();
+}
+
+TEST_F(PanelWindow, AnOrderTableMadeWhileUnpinnedStaysUnpinned) {
+  auto p = openForChart();
+  auto& pin = p->form().get<ui::CheckBox>("cbPin");
+  onUi(*p, [&] { pin.userClick(); });
+  env().pinning.take();
+  onUi(*p, [&] { p->form().get<ui::MenuItem>("orderTableToolStripMenuItem").userClick(); });
+  drainUi(*p);
+  EXPECT_TRUE(env().pinning.take().empty());
+  EXPECT_EQ(env().views.openTables().size(), 1u);
   close();
 }
 

@@ -1,23 +1,28 @@
-// The order table's window on a real panel: opened from the Tools menu under the panel, its
-// grid showing the rows of a synchronisation pass, a click on a row's Close cell queuing the
-// close after the question, and the close box hiding it.
+// The order table's window on a real panel: opened from the Tools menu under the panel and
+// pinned with it, its grid showing the rows of a synchronisation pass, a click on a row's Close
+// cell queuing the close after the question, the keys of the grid, the column menu, and the
+// close box hiding it.
 
 #include "core/frmMainForm.h"
 #include "platform/win32/Win32Platform.h"
 #include "support/DialogWatcher.h"
+#include "tools/ztm-host/TraderHands.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/ordertable/frmOrderForm.h"
 #include "ui/panel/win32/PanelWindow.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <utility>
 #include <string>
 
@@ -53,7 +58,7 @@ class OrderTableWindow : public ::testing::Test {
   void SetUp() override {
     // A plain top-level window stands in for the chart.
     chart = CreateWindowExW(0, L"STATIC", L"EURUSD,H1", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
-                            900, 600, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+                            1000, 800, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     PanelArguments arguments;
     arguments.instrument = "EURUSD";
     arguments.magic = 7;
@@ -97,7 +102,12 @@ class OrderTableWindow : public ::testing::Test {
     onUi([this] { toolsItem().userClick(); });
     settle();
   }
-  HWND table() const { return FindWindowW(L"ZelvanTradeManagerForm", L"Order Table, EURUSD - 7"); }
+  // Top-level, or pinned in the chart.
+  HWND table() const {
+    const wchar_t* title = L"Order Table, EURUSD - 7";
+    HWND top = FindWindowW(L"ZelvanTradeManagerForm", title);
+    return top ? top : FindWindowExW(chart, nullptr, L"ZelvanTradeManagerForm", title);
+  }
   int gridRows() {
     int rows = -1;
     onUi([&] { rows = panel->orderForm()->grid().rowCount(); });
@@ -110,6 +120,26 @@ class OrderTableWindow : public ::testing::Test {
     }
     panel->endSynchronize();
     settle();
+  }
+
+  HWND panelWindow() const { return reinterpret_cast<HWND>(panel->windowHandle()); }
+  // A window's top-left corner in the chart's client area.
+  POINT placeInChart(HWND window) const {
+    RECT outer = {};
+    GetWindowRect(window, &outer);
+    POINT corner = {outer.left, outer.top};
+    MapWindowPoints(HWND_DESKTOP, chart, &corner, 1);
+    return corner;
+  }
+  std::optional<std::pair<int, int>> currentCell() {
+    std::optional<std::pair<int, int>> current;
+    onUi([&] { current = panel->orderForm()->grid().currentCell(); });
+    return current;
+  }
+  // The grid's shown headers, as its text gives them.
+  std::vector<std::wstring> shownHeaders(const hostsim::GridHands& grid) {
+    const auto lines = grid.content();
+    return lines.empty() ? std::vector<std::wstring>{} : lines[0];
   }
 
   static win32::Win32Environment& environment() {
@@ -238,6 +268,238 @@ TEST_F(OrderTableWindow, DestroyedWithItsPanel) {
                                      thread->finished(); }));
   panel.reset();
   EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(OrderTableWindow, PinnedUnderThePanelInTheChartAndMovedWithItByThePinBox) {
+  clickToolsItem();
+  HWND window = table();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(GetAncestor(window, GA_PARENT), chart) << "made while Pin is ticked";
+  RECT panelRect = {};
+  GetWindowRect(panelWindow(), &panelRect);
+  const int panelHeight = panelRect.bottom - panelRect.top;
+  EXPECT_EQ(placeInChart(window).x, 0);
+  EXPECT_EQ(placeInChart(window).y, panelHeight);
+
+  // Unpinned, each window's corner goes where its title bar's was.
+  TITLEBARINFO titleBar = {};
+  titleBar.cbSize = sizeof titleBar;
+  ASSERT_TRUE(GetTitleBarInfo(window, &titleBar));
+  auto& pin = panel->form().get<ui::CheckBox>("cbPin");
+  onUi([&] { pin.userClick(); });
+  EXPECT_EQ(GetAncestor(window, GA_PARENT), GetDesktopWindow());
+  EXPECT_EQ(GetAncestor(panelWindow(), GA_PARENT), GetDesktopWindow());
+  EXPECT_TRUE(IsWindowVisible(window));
+  RECT unpinned = {};
+  GetWindowRect(window, &unpinned);
+  EXPECT_EQ(unpinned.left, titleBar.rcTitleBar.left);
+  EXPECT_EQ(unpinned.top, titleBar.rcTitleBar.top);
+
+  // Moved away meanwhile: pinning again puts it right under the panel at the chart's corner.
+  SetWindowPos(window, nullptr, 500, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  onUi([&] { pin.userClick(); });
+  EXPECT_EQ(GetAncestor(window, GA_PARENT), chart);
+  EXPECT_EQ(placeInChart(panelWindow()).y, 0);
+  EXPECT_EQ(placeInChart(window).x, 0);
+  EXPECT_EQ(placeInChart(window).y, panelHeight);
+  EXPECT_TRUE(watcher.seen().empty());
+}
+
+TEST_F(OrderTableWindow, ShowsThePanelsIcon) {
+  clickToolsItem();
+  HWND window = table();
+  ASSERT_NE(window, nullptr);
+  auto panelIcon = SendMessageW(panelWindow(), WM_GETICON, ICON_BIG, 0);
+  if (!panelIcon) panelIcon = static_cast<LRESULT>(GetClassLongPtrW(panelWindow(), GCLP_HICON));
+  ASSERT_NE(panelIcon, 0);
+  EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_BIG, 0), panelIcon);
+  EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), panelIcon);
+}
+
+// Each case is chosen from the grid's right-click menu after the one before; the menu lists
+// Ticket, Type, Price, Reverse, Lot, Open Price, SL/TP, Break Even, Partial Close, Close.
+TEST_F(OrderTableWindow, TheColumnMenuHidesAndShowsGroupsAndTheEditColumnFollows) {
+  clickToolsItem();
+  hostsim::GridHands grid(table());
+  ASSERT_NE(grid.grid(), nullptr);
+  const std::vector<std::wstring> all = {
+      L"Ticket", L"Type", L"Reverse", L"Lot", L"Price", L"Edit", L"Open Price", L"Stop Loss",
+      L"Take Profit", L"SL Gain", L"Set SL", L"% to PC", L"PC", L"Close"};
+  const auto without = [&all](std::initializer_list<const wchar_t*> hidden) {
+    std::vector<std::wstring> shown;
+    for (const auto& header : all) {
+      if (std::find(hidden.begin(), hidden.end(), header) == hidden.end()) shown.push_back(header);
+    }
+    return shown;
+  };
+  EXPECT_EQ(shownHeaders(grid), all);
+  struct Case {
+    int position;
+    const char* item;
+    bool checked;
+    std::vector<std::wstring> shown;
+  };
+  const Case cases[] = {
+      {6, "stopLossToolStripMenuItem", false, without({L"Stop Loss", L"Take Profit"})},
+      {5, "openPriceToolStripMenuItem", false,
+       without({L"Stop Loss", L"Take Profit", L"Open Price", L"Edit"})},
+      {6, "stopLossToolStripMenuItem", true, without({L"Open Price"})},
+      {5, "openPriceToolStripMenuItem", true, all},
+      {0, "ticketToolStripMenuItem", false, without({L"Ticket"})},
+      {7, "breakEvenToolStripMenuItem", false, without({L"Ticket", L"SL Gain", L"Set SL"})},
+  };
+  const DWORD uiThread = GetWindowThreadProcessId(grid.grid(), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    RECT rect = {};
+    GetWindowRect(grid.grid(), &rect);
+    PostMessageW(grid.grid(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid.grid()),
+                 MAKELPARAM(rect.left + 20, rect.top + 40));
+    ASSERT_TRUE(hostsim::chooseFromMenu(uiThread, c.position));
+    EXPECT_TRUE(pumpUntil([&] { return shownHeaders(grid) == c.shown; }));
+    EXPECT_EQ(shownHeaders(grid), c.shown);
+    bool checked = !c.checked;
+    onUi([&] { checked = panel->orderForm()->window().get<ui::MenuItem>(c.item).checked(); });
+    EXPECT_EQ(checked, c.checked);
+  }
+  EXPECT_TRUE(watcher.seen().empty());
+}
+
+// The keys reach the grid as they do from the keyboard; each is handled when it returns.
+TEST_F(OrderTableWindow, ArrowsTabHomeAndEndMoveTheCurrentCellAndSpacePressesAButton) {
+  panel->setNotificationSwitches(false, true, true);  // Close asks first
+  clickToolsItem();
+  pass({101, 102});
+  hostsim::GridHands grid(table());
+  ASSERT_NE(grid.grid(), nullptr);
+  using C = ui::OrderColumn;
+  struct Case {
+    WPARAM key;
+    int ticket;
+    C column;
+  };
+  const Case cases[] = {
+      {VK_DOWN, 101, C::Ticket},  // no current cell yet: the first
+      {VK_RIGHT, 101, C::Type},  {VK_TAB, 101, C::Rev},     {VK_END, 101, C::Close},
+      {VK_TAB, 102, C::Ticket},  {VK_LEFT, 102, C::Ticket}, {VK_UP, 101, C::Ticket},
+      {VK_END, 101, C::Close},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    grid.key(c.key);
+    EXPECT_EQ(currentCell(), std::make_pair(c.ticket, static_cast<int>(c.column)));
+  }
+  grid.key(VK_SPACE);
+  ASSERT_TRUE(pumpUntil([&] { return !panel->getAction().empty(); }));
+  EXPECT_EQ(panel->getAction(), "101;PC;100");
+  const auto seen = watcher.seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, L"Do you want to CLOSE order with ticket: 101?");
+}
+
+// SL Gain is edited as soon as it is current; once Enter has ended that edit, a digit starts
+// the next with the digit typed, and Tab in the editor commits and moves on.
+TEST_F(OrderTableWindow, ADigitOnTheCurrentNumericCellStartsItsEditAndTabCommitsIt) {
+  clickToolsItem();
+  pass({101});
+  hostsim::GridHands grid(table());
+  ASSERT_NE(grid.grid(), nullptr);
+  grid.key(VK_DOWN);
+  const int slGain = grid.columnOf(L"SL Gain");
+  ASSERT_GT(slGain, 0);
+  for (int i = 0; i < slGain; ++i) grid.key(VK_RIGHT);
+  HWND editor = nullptr;
+  ASSERT_TRUE(pumpUntil([&] { return (editor = grid.editor()) != nullptr; }));
+  SendMessageW(editor, WM_KEYDOWN, VK_RETURN, 1);
+  ASSERT_TRUE(pumpUntil([&] { return grid.editor() == nullptr; }));
+  EXPECT_EQ(currentCell(), std::make_pair(101, static_cast<int>(ui::OrderColumn::BreakEven)));
+
+  grid.key('7');
+  ASSERT_TRUE(pumpUntil([&] { return (editor = grid.editor()) != nullptr; }));
+  wchar_t text[16] = {};
+  GetWindowTextW(editor, text, 16);
+  EXPECT_STREQ(text, L"7");
+  SendMessageW(editor, WM_KEYDOWN, VK_TAB, 1);
+  EXPECT_EQ(currentCell(), std::make_pair(101, static_cast<int>(ui::OrderColumn::BreakEvenButton)));
+  std::string shown;
+  onUi([&] { shown = panel->orderForm()->grid().displayText(101, static_cast<int>(ui::OrderColumn::BreakEven)); });
+  EXPECT_EQ(shown, "7");
+}
+
+struct TipSearch {
+  HWND grid;
+  std::vector<std::wstring> tips;
+};
+
+// The tips that tool-tip windows of the grid's thread hold for the grid.
+BOOL CALLBACK collectTips(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<TipSearch*>(data);
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  if (std::wstring(name) != TOOLTIPS_CLASSW) return TRUE;
+  const auto count = SendMessageW(window, TTM_GETTOOLCOUNT, 0, 0);
+  for (int i = 0; i < count; ++i) {
+    wchar_t text[80] = {};
+    TTTOOLINFOW tool = {};
+    tool.cbSize = sizeof tool;
+    tool.lpszText = text;
+    if (SendMessageW(window, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&tool)) &&
+        tool.hwnd == search->grid) {
+      search->tips.push_back(text);
+    }
+  }
+  return TRUE;
+}
+
+std::vector<std::wstring> headerTips(const hostsim::GridHands& grid) {
+  TipSearch search{grid.grid(), {}};
+  EnumThreadWindows(GetWindowThreadProcessId(grid.grid(), nullptr), &collectTips,
+                    reinterpret_cast<LPARAM>(&search));
+  std::sort(search.tips.begin(), search.tips.end());
+  return search.tips;
+}
+
+TEST_F(OrderTableWindow, HeadersOfTheColumnsWithATipShowIt) {
+  clickToolsItem();
+  hostsim::GridHands grid(table());
+  ASSERT_NE(grid.grid(), nullptr);
+  EXPECT_EQ(headerTips(grid), (std::vector<std::wstring>{
+                                  L"Click to reverse position", L"Distance to open price",
+                                  L"Set SL on SL Gain"}));
+  onUi([&] { panel->orderForm()->window().get<ui::MenuItem>("breakEvenToolStripMenuItem").userClick(); });
+  EXPECT_TRUE(pumpUntil([&] { return headerTips(grid).size() == 1; }));
+  EXPECT_EQ(headerTips(grid), std::vector<std::wstring>{L"Click to reverse position"})
+      << "hidden columns show no tip";
+}
+
+// Dragged from the first header to the last, Ticket goes to the end; released where it was
+// pressed, a header sorts instead.
+TEST_F(OrderTableWindow, AHeaderDraggedOntoAnotherMovesItsColumnThere) {
+  clickToolsItem();
+  pass({101, 102});
+  hostsim::GridHands grid(table());
+  ASSERT_NE(grid.grid(), nullptr);
+  RECT client = {};
+  GetClientRect(grid.grid(), &client);
+  const auto drag = [&](int from, int to) {
+    SendMessageW(grid.grid(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, 4));
+    SendMessageW(grid.grid(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((from + to) / 2, 4));
+    SendMessageW(grid.grid(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, 4));
+    SendMessageW(grid.grid(), WM_LBUTTONUP, 0, MAKELPARAM(to, 4));
+  };
+  drag(4, client.right - 4);
+  ASSERT_TRUE(pumpUntil([&] { return shownHeaders(grid).back() == L"Ticket"; }));
+  const auto headers = shownHeaders(grid);
+  EXPECT_EQ(headers.front(), L"Type");
+  EXPECT_EQ(headers[headers.size() - 2], L"Close");
+  std::string line;
+  onUi([&] { line = panel->orderForm()->grid().toString(); });
+  EXPECT_EQ(line.find("sorted"), std::string::npos) << "a drag does not sort: " << line;
+
+  drag(4, 4);  // Type, pressed and released in place
+  onUi([&] { line = panel->orderForm()->grid().toString(); });
+  EXPECT_NE(line.find("sorted columnType asc"), std::string::npos) << line;
+  EXPECT_EQ(shownHeaders(grid).front(), L"Type");
 }
 
 }  // namespace

@@ -115,7 +115,9 @@ int renderOrderTable(const std::wstring& folder) {
     for (int round = 0; round < 3; ++round) onPanelThread(*panel, [] {});
     pumpMessages();
   };
+  // Unpinned first, so the table stands free under the panel rather than inside the small chart.
   onPanelThread(*panel, [&] {
+    panel->form().get<ui::CheckBox>("cbPin").userClick();
     panel->form().get<ui::MenuItem>("orderTableToolStripMenuItem").userClick();
   });
   settle();

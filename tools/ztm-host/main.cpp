@@ -1,13 +1,15 @@
 // ztm-host: a chart window with a simulated broker, running the shipped Expert Advisor
 // (mql4/Experts/ZelvanTradeManager.mq4, compiled as C++) against the panel library as the terminal
 // does. Options: --symbol S --magic N --settings NAME --tester (ticks without pause, and the
-// library's cost per tick at the end) --ticks N (remove the advisor after N ticks) --dll PATH.
+// library's cost per tick at the end) --ticks N (remove the advisor after N ticks) --dll PATH
+// --show-orders (a trader places three orders on the panel and opens its order table).
 
 #include "core/Utf.h"
 #include "platform/win32/OwnedHandles.h"
 #include "tools/ztm-host/Advisor.h"
 #include "tools/ztm-host/Mql4Imports.h"
 #include "tools/ztm-host/Mql4Terminal.h"
+#include "tools/ztm-host/TraderHands.h"
 
 #include <windows.h>
 
@@ -102,6 +104,7 @@ struct HostOptions {
   std::u16string settingsName;
   bool tester = false;
   int tickLimit = 0;
+  bool showOrders = false;
 };
 
 // The market clock starts at the local time of now, as the terminal's server clock would.
@@ -175,6 +178,40 @@ void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& tick
   PostMessageW(window, kAdvisorEnded, 0, 0);
 }
 
+// What the demo shows: a buy, a sell and a pending buy placed through the panel's buttons, and
+// the order table opened from the Tools menu under the panel. Each order is waited for before
+// the next, as each reads the panel's inputs when its tick comes.
+void showOrders(const HostOptions& options, Chart& chart, HWND window) {
+  using namespace std::chrono_literals;
+  const std::u16string title = options.symbol + u" - " + toUtf16(std::to_string(options.magic));
+  HWND panel = nullptr;
+  for (int i = 0; i < 600 && !(panel && IsWindowVisible(panel)); ++i) {
+    std::this_thread::sleep_for(50ms);
+    panel = FindWindowExW(window, nullptr, nullptr, reinterpret_cast<const wchar_t*>(title.c_str()));
+  }
+  if (!panel) return;
+  const auto orders = [&chart] {
+    std::lock_guard guard(chart.marketMutex);
+    return chart.market->orders().size();
+  };
+  const auto placed = [&orders](std::size_t count) {
+    for (int i = 0; i < 200 && orders() < count; ++i) std::this_thread::sleep_for(50ms);
+  };
+  hostsim::PanelControls controls(panel);
+  controls.tick("cbPending", false);
+  controls.click("btnBuy");
+  placed(1);
+  controls.click("btnSell");
+  placed(2);
+  controls.tick("cbPending", true);
+  controls.select("cmbPending", 0);
+  controls.type("nudPending", L"300");
+  controls.click("btnBuy");
+  placed(3);
+  controls.tick("cbPending", false);
+  controls.chooseMenuItem("btnTools", "cmsTools", "orderTableToolStripMenuItem");
+}
+
 std::wstring besideExecutable(const wchar_t* name) {
   wchar_t path[MAX_PATH];
   DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -195,6 +232,7 @@ int main(int argc, char** argv) {
     else if (arg == "--settings") options.settingsName = toUtf16(next), ++i;
     else if (arg == "--ticks") options.tickLimit = std::atoi(next), ++i;
     else if (arg == "--tester") options.tester = true;
+    else if (arg == "--show-orders") options.showOrders = true;
     else if (arg == "--dll") {
       std::u16string path = toUtf16(next);
       dllPath.assign(path.begin(), path.end());
@@ -223,7 +261,7 @@ int main(int argc, char** argv) {
   std::u16string title = options.symbol + u",M1";
   HWND window = CreateWindowExW(0, windowClass.lpszClassName,
                                 reinterpret_cast<const wchar_t*>(title.c_str()),
-                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20, 900, 640, nullptr,
+                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20, 940, 700, nullptr,
                                 nullptr, windowClass.hInstance, nullptr);
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&chart));
   ShowWindow(window, SW_SHOWNORMAL);
@@ -242,6 +280,8 @@ int main(int argc, char** argv) {
   bool opened = false;
   std::thread advisorThread(runAdvisor, std::cref(options), std::ref(chart), window,
                             std::ref(ticks), std::ref(opened));
+  std::thread trader;
+  if (options.showOrders) trader = std::thread(showOrders, std::cref(options), std::ref(chart), window);
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -249,6 +289,7 @@ int main(int argc, char** argv) {
     DispatchMessageW(&message);
   }
   advisorThread.join();
+  if (trader.joinable()) trader.join();
   if (!opened) return 1;
   std::fprintf(stdout, "host stopped after %d ticks\n", ticks);
   return 0;

@@ -382,6 +382,95 @@ void Grid::userClickCell(int key, int column) {
   if (raise) cellContentClick.emit(key, column);
 }
 
+std::vector<int> Grid::shownColumnsLocked() const {
+  std::vector<int> shown;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (columns_[i].visible) shown.push_back(static_cast<int>(i));
+  }
+  std::sort(shown.begin(), shown.end(), [this](int a, int b) {
+    return columns_[static_cast<std::size_t>(a)].displayIndex <
+           columns_[static_cast<std::size_t>(b)].displayIndex;
+  });
+  return shown;
+}
+
+bool Grid::userMove(GridMove move) {
+  int key = 0, column = 0;
+  {
+    auto guard = lock();
+    const std::vector<int> shown = shownColumnsLocked();
+    if (shown.empty() || rows_.empty()) return false;
+    std::vector<int> keys;
+    for (const Row& row : rows_) keys.push_back(row.key);
+    const int lastRow = static_cast<int>(keys.size()) - 1;
+    const int lastColumn = static_cast<int>(shown.size()) - 1;
+    int r = 0, c = 0;
+    if (current_) {
+      r = static_cast<int>(std::find(keys.begin(), keys.end(), current_->first) - keys.begin());
+      c = static_cast<int>(std::find(shown.begin(), shown.end(), current_->second) - shown.begin());
+      // A current cell whose column was hidden counts from the row's start.
+      if (c > lastColumn) c = 0;
+      switch (move) {
+        case GridMove::Left: c = std::max(0, c - 1); break;
+        case GridMove::Right: c = std::min(lastColumn, c + 1); break;
+        case GridMove::Up: r = std::max(0, r - 1); break;
+        case GridMove::Down: r = std::min(lastRow, r + 1); break;
+        case GridMove::Next:
+          if (c < lastColumn) {
+            ++c;
+          } else if (r < lastRow) {
+            ++r;
+            c = 0;
+          }
+          break;
+        case GridMove::Previous:
+          if (c > 0) {
+            --c;
+          } else if (r > 0) {
+            --r;
+            c = lastColumn;
+          }
+          break;
+        case GridMove::RowStart: c = 0; break;
+        case GridMove::RowEnd: c = lastColumn; break;
+        case GridMove::First:
+          r = 0;
+          c = 0;
+          break;
+        case GridMove::Last:
+          r = lastRow;
+          c = lastColumn;
+          break;
+      }
+    }
+    key = keys[static_cast<std::size_t>(r)];
+    column = shown[static_cast<std::size_t>(c)];
+    if (current_ && *current_ == std::pair{key, column}) return false;
+  }
+  setCurrentCell(key, column);
+  return true;
+}
+
+bool Grid::userStartEdit(std::string_view typed) {
+  std::vector<GridChange> changes;
+  {
+    auto guard = lock();
+    if (!current_ || editor_) return false;
+    const auto [key, column] = *current_;
+    const auto& settings = columns_[static_cast<std::size_t>(column)];
+    const Row& row = rowLocked(key);
+    if (settings.kind != GridCellKind::Numeric || settings.readOnly ||
+        row.cells[static_cast<std::size_t>(column)].readOnly) {
+      return false;
+    }
+    editor_.emplace(settings.numeric, numbers_, displayLocked(row, column), true);
+    editor_->type(typed);
+    changes.push_back({GridChange::Kind::EditStarted, key, column});
+  }
+  emit(changes);
+  return true;
+}
+
 void Grid::userClickHeader(int column) {
   {
     auto guard = lock();

@@ -46,6 +46,10 @@ struct GridColumn {
   NumericUpDownSettings numeric;
 };
 
+// Keyboard moves of the current cell: among the visible columns in display order and the rows
+// in the order shown. Next and Previous (Tab, Shift+Tab) wrap to the neighbouring row.
+enum class GridMove { Left, Right, Up, Down, Next, Previous, RowStart, RowEnd, First, Last };
+
 struct GridChange {
   enum class Kind { RowAdded, RowRemoved, CellChanged, ColumnChanged, RowsSorted, EditStarted,
                     EditEnded };
@@ -115,6 +119,13 @@ class Grid : public Control {
   // The user's actions. A click makes the cell current; on a button or check-box cell of a
   // row that can take it, it raises cellContentClick, a check box flipping first.
   void userClickCell(int key, int column);
+  // A key moved the current cell; with none, the first visible cell becomes current. False
+  // when nothing moved (an edge, or no row or visible column).
+  bool userMove(GridMove move);
+  // A key that starts an edit (startsNumericEdit) pressed on the current cell while it is not
+  // edited: the edit starts with the whole text selected and `typed` typed over it. False when
+  // the cell cannot be edited or already is.
+  bool userStartEdit(std::string_view typed);
   // Sorts by a sortable column; a further click on it reverses the order.
   void userClickHeader(int column);
   // With allowUserToAddRows: a row of empty cells under a fresh key, which is returned.
@@ -143,6 +154,8 @@ class Grid : public Control {
   std::string displayLocked(const Row& row, int column) const;
   void emit(const std::vector<GridChange>& changes);
   void endEditLocked(std::vector<GridChange>& changes, bool& edited);
+  // Visible column indexes in display order.
+  std::vector<int> shownColumnsLocked() const;
 
   NumberFormat numbers_;
   std::vector<GridColumn> columns_;

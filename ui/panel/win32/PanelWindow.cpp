@@ -91,6 +91,12 @@ void PanelWindow::openTable(ui::Form& form, std::function<void()> closeBox) {
         return true;
       },
       window_.handle());
+  // The panel's icon, whichever it has, so the trader sees the two belong together.
+  for (WPARAM size : {ICON_BIG, ICON_SMALL}) {
+    auto icon = SendMessageW(window_.handle(), WM_GETICON, size, 0);
+    if (!icon) icon = static_cast<LRESULT>(GetClassLongPtrW(window_.handle(), GCLP_HICON));
+    SendMessageW(table_->handle(), WM_SETICON, size, icon);
+  }
   RECT panel = {};
   GetWindowRect(window_.handle(), &panel);
   SetWindowPos(table_->handle(), nullptr, panel.left, panel.bottom, 0, 0,

@@ -62,6 +62,9 @@ class PanelWindow : public PanelView {
   void showModal(ui::Form& form, const std::function<void(WindowHandle)>& opened) override;
   void openTable(ui::Form& form, std::function<void()> closeBox) override;
   void closeTable() override { table_.reset(); }
+  WindowHandle tableHandle() const override {
+    return table_ ? reinterpret_cast<WindowHandle>(table_->handle()) : 0;
+  }
 
  private:
   Scale scale_;

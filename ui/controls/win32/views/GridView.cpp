@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -76,6 +78,12 @@ class GridView : public ControlView {
     HWND handle = make(parent, WS_EX_CLIENTEDGE, kGridClass, WS_VSCROLL);
     SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     target_->window.store(handle);
+    tips_ = OwnedWindow(requireWindow(
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, handle, nullptr,
+                        static_cast<HINSTANCE>(thisModule()), nullptr),
+        "The grid's tool tips"));
     connection_ = grid().changed.connect([target = target_](const ui::GridChange& change) {
       HWND to = target->window.load();
       if (!to) return;
@@ -119,13 +127,48 @@ class GridView : public ControlView {
         return 0;
       case WM_LBUTTONDOWN:
         SetFocus(self);
-        click(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        press(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        placeCaret();
         return 0;
+      case WM_MOUSEMOVE:
+        if (pressedHeader_ && (wParam & MK_LBUTTON) &&
+            std::abs(static_cast<short>(LOWORD(lParam)) - pressX_) > GetSystemMetrics(SM_CXDRAG)) {
+          dragging_ = true;
+        }
+        return 0;
+      case WM_LBUTTONUP:
+        release(static_cast<short>(LOWORD(lParam)));
+        return 0;
+      case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != self) pressedHeader_.reset();
+        return 0;
+      case WM_KEYDOWN:
+        if (!gridKey(wParam)) return DefWindowProcW(self, message, wParam, lParam);
+        return 0;
+      case WM_SETFOCUS:
+        // A caret that is never shown, on the current cell: magnifiers and screen readers
+        // follow it, as they follow a text caret.
+        CreateCaret(self, nullptr, 1, 1);
+        placeCaret();
+        return 0;
+      case WM_KILLFOCUS: DestroyCaret(); return 0;
+      case WM_GETTEXTLENGTH: return static_cast<LRESULT>(contentText().size());
+      case WM_GETTEXT: {
+        // The grid's text is its content, as a copy of every shown cell would give it.
+        if (wParam == 0) return 0;
+        const std::wstring text = contentText();
+        const std::size_t length = std::min(text.size(), static_cast<std::size_t>(wParam) - 1);
+        auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+        text.copy(buffer, length);
+        buffer[length] = L'\0';
+        return static_cast<LRESULT>(length);
+      }
       case WM_VSCROLL: scrollBy(scrollRequest(LOWORD(wParam))); return 0;
       case WM_MOUSEWHEEL:
         scrollBy(-GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
         return 0;
-      case WM_GETDLGCODE: return DLGC_WANTARROWS;
+      // Tab moves between the cells, as the arrows do.
+      case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
       default: return DefWindowProcW(self, message, wParam, lParam);
     }
   }
@@ -186,6 +229,7 @@ class GridView : public ControlView {
       header = std::max(header, static_cast<int>(text.bottom) + 2 * kCellPadding);
     }
     headerHeight_ = header;
+    applyToolTips(columns);
 
     keys_ = grid().rowKeys();
     rowOf_.clear();
@@ -201,6 +245,7 @@ class GridView : public ControlView {
     SetScrollInfo(self, SB_VERT, &scroll, TRUE);
     InvalidateRect(self, nullptr, FALSE);
     placeEditor();
+    placeCaret();
   }
 
   // The in-place editor: an edit over the cell the model edits, made when the edit starts and
@@ -218,7 +263,7 @@ class GridView : public ControlView {
     }
     if (!editor_) {
       editor_ = OwnedWindow(requireWindow(
-          CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_RIGHT | ES_AUTOHSCROLL, 0, 0, 0, 0,
+          CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_LEFT | ES_AUTOHSCROLL, 0, 0, 0, 0,
                           window(), nullptr, static_cast<HINSTANCE>(thisModule()), nullptr),
           "The grid's editor"));
       SendMessageW(editor_.get(), WM_SETFONT,
@@ -267,6 +312,13 @@ class GridView : public ControlView {
   bool editorKey(WPARAM key) {
     ui::NumericUpDownEditor* model = grid().editor();
     if (!model) return false;
+    if (isNavigationKey(key)) {
+      DWORD start = 0, end = 0;
+      SendMessageW(editor_.get(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+      model->select(static_cast<int>(start), static_cast<int>(end - start));
+      if (!model->keepsKey(static_cast<unsigned>(key))) return gridKey(key);
+    }
     switch (key) {
       case VK_RETURN: grid().endEdit(); return true;
       case VK_ESCAPE:
@@ -281,8 +333,109 @@ class GridView : public ControlView {
         else model->stepDown();
         showEditorText();
         return true;
+      case VK_TAB: return gridKey(key);
       default: return false;
     }
+  }
+
+  static bool isNavigationKey(WPARAM key) {
+    return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN ||
+           key == VK_HOME || key == VK_END;
+  }
+
+  // The grid's own keys: moving the current cell, Space on a button or check box, and the keys
+  // that start an edit of a numeric cell. False for a key the grid leaves alone.
+  bool gridKey(WPARAM key) {
+    const bool control = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+    std::optional<ui::GridMove> move;
+    switch (key) {
+      case VK_LEFT: move = ui::GridMove::Left; break;
+      case VK_RIGHT: move = ui::GridMove::Right; break;
+      case VK_UP: move = ui::GridMove::Up; break;
+      case VK_DOWN: move = ui::GridMove::Down; break;
+      case VK_TAB: move = shift ? ui::GridMove::Previous : ui::GridMove::Next; break;
+      case VK_HOME: move = control ? ui::GridMove::First : ui::GridMove::RowStart; break;
+      case VK_END: move = control ? ui::GridMove::Last : ui::GridMove::RowEnd; break;
+      default: break;
+    }
+    if (move) {
+      grid().userMove(*move);
+      scrollToCurrent();
+      placeCaret();
+      return true;
+    }
+    const auto current = grid().currentCell();
+    if (!current) return false;
+    const ui::GridCellKind kind = grid().column(current->second).kind;
+    if (key == VK_SPACE && !grid().editor() &&
+        (kind == ui::GridCellKind::Button || kind == ui::GridCellKind::CheckBox)) {
+      grid().userClickCell(current->first, current->second);
+      return true;
+    }
+    const ui::KeyInput input{static_cast<unsigned>(key), GetKeyState(VK_MENU) < 0, control, shift};
+    if (!grid().editor() && ui::startsNumericEdit(input, grid().numberFormat())) {
+      return grid().userStartEdit(startCharacter(static_cast<unsigned>(key)));
+    }
+    return false;
+  }
+
+  // What a key that starts an edit types: its digit, or the locale's negative sign.
+  std::string startCharacter(unsigned key) const {
+    if (key >= ui::keys::Digit0 && key <= ui::keys::Digit9) {
+      return std::string(1, static_cast<char>('0' + (key - ui::keys::Digit0)));
+    }
+    if (key >= ui::keys::Numpad0 && key <= ui::keys::Numpad9) {
+      return std::string(1, static_cast<char>('0' + (key - ui::keys::Numpad0)));
+    }
+    return grid().numberFormat().negativeSign;
+  }
+
+  void scrollToCurrent() {
+    const auto current = grid().currentCell();
+    if (!current) return;
+    auto row = rowOf_.find(current->first);
+    if (row == rowOf_.end()) return;
+    RECT client = {};
+    GetClientRect(window(), &client);
+    const int page = std::max(1, static_cast<int>(client.bottom - headerHeight_) / rowHeight());
+    if (row->second < top_) scrollBy(row->second - top_);
+    else if (row->second >= top_ + page) scrollBy(row->second - top_ - page + 1);
+  }
+
+  void placeCaret() {
+    if (GetFocus() != window()) return;
+    const auto current = grid().currentCell();
+    auto row = current ? rowOf_.find(current->first) : rowOf_.end();
+    for (const Shown& shown : shown_) {
+      if (row == rowOf_.end() || shown.index != current->second) continue;
+      const RECT cell = cellRect(row->second, shown);
+      // Sized to the cell, so what follows it sees the whole cell.
+      DestroyCaret();
+      CreateCaret(window(), nullptr, cell.right - cell.left, cell.bottom - cell.top);
+      SetCaretPos(cell.left, cell.top);
+      return;
+    }
+  }
+
+  // Tab-separated lines: the shown headers, then each row's shown cells, in the order shown.
+  std::wstring contentText() const {
+    std::wstring text;
+    for (const Shown& shown : shown_) {
+      if (&shown != &shown_.front()) text += L'\t';
+      text += headers_[static_cast<std::size_t>(shown.index)];
+    }
+    for (int key : grid().rowKeys()) {
+      text += L"\r\n";
+      for (const Shown& shown : shown_) {
+        if (&shown != &shown_.front()) text += L'\t';
+        try {
+          text += wide(grid().displayText(key, shown.index));
+        } catch (const std::out_of_range&) {
+          // Removed meanwhile; its line ends here.
+        }
+      }
+    }
+    return text;
   }
 
   static LRESULT CALLBACK editorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -340,15 +493,23 @@ class GridView : public ControlView {
     }
   }
 
-  void click(int x, int y) {
-    const Shown* column = nullptr;
+  const Shown* columnAt(int x) const {
     for (const Shown& shown : shown_) {
-      if (x >= shown.left && x < shown.right) column = &shown;
+      if (x >= shown.left && x < shown.right) return &shown;
     }
+    return nullptr;
+  }
+
+  // A header pressed is a click when released where it was, a drag to another place once the
+  // mouse has moved further than the system's drag distance.
+  void press(int x, int y) {
+    const Shown* column = columnAt(x);
     if (!column) return;
     if (y < headerHeight_) {
-      // The model keeps Edit and Set SL unsorted.
-      grid().userClickHeader(column->index);
+      pressedHeader_ = column->index;
+      pressX_ = x;
+      dragging_ = false;
+      SetCapture(window());
       return;
     }
     const int row = top_ + (y - headerHeight_) / rowHeight();
@@ -356,6 +517,45 @@ class GridView : public ControlView {
     const int key = keys_[static_cast<std::size_t>(row)];
     if (!grid().hasRow(key)) return;
     grid().userClickCell(key, column->index);
+  }
+
+  void release(int x) {
+    if (!pressedHeader_) return;
+    const int column = *pressedHeader_;
+    pressedHeader_.reset();
+    if (GetCapture() == window()) ReleaseCapture();
+    if (!dragging_) {
+      // The model keeps Edit and Set SL unsorted.
+      grid().userClickHeader(column);
+      return;
+    }
+    if (shown_.empty()) return;
+    const Shown* target = columnAt(x);
+    if (!target) target = x < shown_.front().left ? &shown_.front() : &shown_.back();
+    if (target->index == column) return;
+    grid().setColumnDisplayIndex(column, grid().column(target->index).displayIndex);
+  }
+
+  // One tool per shown header with a tip, over that header.
+  void applyToolTips(const std::vector<ui::GridColumn>& columns) {
+    if (!tips_) return;
+    TTTOOLINFOW tool = {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      tool.uId = i;
+      SendMessageW(tips_.get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    for (const Shown& shown : shown_) {
+      const auto& column = columns[static_cast<std::size_t>(shown.index)];
+      if (column.toolTip.empty()) continue;
+      std::wstring text = wide(column.toolTip);
+      tool.uFlags = TTF_SUBCLASS;
+      tool.uId = static_cast<UINT_PTR>(shown.index);
+      tool.rect = {shown.left, 0, shown.right, headerHeight_};
+      tool.lpszText = text.data();
+      SendMessageW(tips_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
   }
 
   void paint() {
@@ -456,9 +656,9 @@ class GridView : public ControlView {
       case ui::GridCellKind::Text:
       case ui::GridCellKind::Numeric: {
         RECT area = {inner.left + kCellPadding, inner.top, inner.right - kCellPadding, inner.bottom};
-        const UINT align = settings.kind == ui::GridCellKind::Numeric ? DT_RIGHT : DT_LEFT;
+        // Every cell is left-aligned, numbers too, and their editor with them.
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
-                  align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         break;
       }
     }
@@ -474,6 +674,11 @@ class GridView : public ControlView {
   std::shared_ptr<Target> target_;
   int connection_ = 0;
   OwnedWindow editor_;
+  OwnedWindow tips_;
+  // The header the left button went down on, until it comes up.
+  std::optional<int> pressedHeader_;
+  int pressX_ = 0;
+  bool dragging_ = false;
   std::pair<int, int> editing_;
   bool syncing_ = false;
   std::vector<Shown> shown_;
