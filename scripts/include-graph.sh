@@ -5,7 +5,7 @@
 #   scripts/include-graph.sh --check   prints only the flagged edges; exits 1 when there are any
 #   scripts/include-graph.sh --files   adds the including file and the header of each include
 # A header included against the grain compiles (every target sees the whole tree), so this check,
-# run as a native test, is what stops it; a call against the grain also fails to link.
+# run as the native test include_graph, is what stops it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,8 +41,19 @@ tools/soak               8 root
 tools/store-stress       8 root
 '
 
-git ls-files '*.cpp' '*.h' ':!tests/**' ':!fuzz/**' ':!bench/**' |
+sources() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files --cached --others --exclude-standard '*.cpp' '*.h' ':!tests/**' ':!fuzz/**' \
+      ':!bench/**'
+  else
+    find . \( -path ./tests -o -path ./fuzz -o -path ./bench -o -path './build*' -o -path ./.git \) \
+      -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||'
+  fi
+}
+
+sources |
   while IFS= read -r file; do
+    [[ -f $file ]] || continue
     sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file" |
       while IFS= read -r header; do
         # Includes relative to the including file (none today) are resolved from its folder.

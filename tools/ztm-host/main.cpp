@@ -3,7 +3,7 @@
 // does. Options: --symbol S --magic N --settings NAME --tester (ticks without pause, and the
 // library's cost per tick at the end) --ticks N (remove the advisor after N ticks) --dll PATH.
 
-#include "core/Utf.h"
+#include "base/Utf.h"
 #include "platform/win32/OwnedHandles.h"
 #include "tools/ztm-host/Advisor.h"
 #include "tools/ztm-host/Mql4Imports.h"
