@@ -1,8 +1,8 @@
 // The partial-close bookkeeping the host calls after each partial close: one write of the whole
 // store under its file lock, with a store as large as a busy account's.
 
+#include "host/headless/HeadlessHost.h"
 #include "management/PartialCloseTickets.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "settings/SettingsDefaults.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // The lot of the next order: fixed, or from a risk in percent of equity or in money.
 
-#include "core/Failure.h"
+#include "base/Failure.h"
 #include "core/frmMainForm.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The synchronisation pass: the host's three calls only record what they were told; the UI
 // thread applies whole passes to lOrders and the order table in the order the host called.
 
-#include "core/Failure.h"
+#include "base/Failure.h"
 #include "core/frmMainForm.h"
 #include "ui/ordertable/OrderTableModel.h"
 #include "ui/ordertable/frmOrderForm.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The summary figures a tick writes on the panel: spread, profit and lots.
 
-#include "core/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "ui/controls/Control.h"
 
 #include <string>

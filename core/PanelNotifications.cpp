@@ -1,6 +1,6 @@
 // Questions before trading and the host's execution and error reports.
 
-#include "core/Failure.h"
+#include "base/Failure.h"
 #include "core/frmMainForm.h"
 
 namespace ztm {

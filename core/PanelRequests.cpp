@@ -1,6 +1,6 @@
 // The trade and close buttons: a question on a worker thread, then a button-action slot.
 
-#include "core/Failure.h"
+#include "base/Failure.h"
 #include "core/frmMainForm.h"
 
 namespace ztm {

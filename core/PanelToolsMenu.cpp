@@ -1,8 +1,8 @@
 // The Tools menu: the order table and the presets window.
 
-#include "core/Failure.h"
+#include "base/Failure.h"
 #include "core/frmMainForm.h"
-#include "settings/Presets.h"
+#include "ui/presets/Presets.h"
 
 namespace ztm {
 

@@ -1,6 +1,6 @@
 #include "core/frmMainForm.h"
 
-#include "core/Failure.h"
+#include "base/Failure.h"
 #include "core/PanelFigures.h"
 #include "core/TesterPacing.h"
 #include "ui/ordertable/OrderTableModel.h"

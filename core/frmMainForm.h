@@ -28,10 +28,10 @@
 // Paths only the UI thread may run (applying synchronisation, refresh, applying a settings set)
 // assert it in debug builds.
 
-#include "core/FeedData.h"
-#include "core/NumberFormat.h"
-#include "core/Order.h"
-#include "core/OrderAction.h"
+#include "base/FeedData.h"
+#include "base/NumberFormat.h"
+#include "base/Order.h"
+#include "base/OrderAction.h"
 #include "core/OrderInputs.h"
 #include "core/PanelView.h"
 #include "core/ScreenshotManagement.h"
@@ -39,8 +39,8 @@
 #include "management/PartialClose.h"
 #include "management/SLTPManagement.h"
 #include "management/TimeManagement.h"
-#include "settings/SettingsManager.h"
 #include "platform/Platform.h"
+#include "settings/SettingsManager.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Form.h"
 #include "ui/controls/NumberBox.h"

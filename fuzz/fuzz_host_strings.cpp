@@ -2,7 +2,7 @@
 // all, as instrument, tick time, message text and title, against one open panel.
 
 #include "host/HostApi.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "host/headless/HeadlessHost.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Numbers as a user types them, in every number format the panel meets: what reads as a
 // number shows as text that reads back as the same number.
 
-#include "core/Decimal.h"
-#include "core/NumberFormat.h"
+#include "base/Decimal.h"
+#include "base/NumberFormat.h"
 
 #include <cstdint>
 #include <cstdlib>

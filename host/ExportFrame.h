@@ -2,9 +2,9 @@
 // The frame around every export: find the key's panel, forward, and turn any failure into a
 // message and the export's default, so nothing ever crosses the library boundary.
 
-#include "core/Failure.h"
+#include "base/Failure.h"
+#include "base/Utf.h"
 #include "core/PanelKey.h"
-#include "core/Utf.h"
 #include "host/HostApi.h"
 #include "host/HostEnvironment.h"
 

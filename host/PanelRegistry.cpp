@@ -1,7 +1,7 @@
 #include "host/PanelRegistry.h"
 
+#include "base/Utf.h"
 #include "core/PanelKey.h"
-#include "core/Utf.h"
 
 namespace ztm {
 

@@ -1,6 +1,6 @@
 #include "management/PartialClose.h"
 
-#include "core/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 namespace ztm {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "settings/SettingsValue.h"
 
-#include "core/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <bit>
 #include <charconv>

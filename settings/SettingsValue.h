@@ -1,7 +1,7 @@
 #pragma once
 // One node of the settings tree: a typed leaf or an ordered list of nodes.
 
-#include "core/Decimal.h"
+#include "base/Decimal.h"
 #include "platform/Clock.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "platform/win32/SystemError.h"
 
-#include "core/Failure.h"
+#include "base/Failure.h"
 #include "platform/win32/WideText.h"
 
 namespace ztm::win32 {

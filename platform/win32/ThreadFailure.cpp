@@ -1,6 +1,6 @@
 #include "platform/win32/ThreadFailure.h"
 
-#include "core/Failure.h"
+#include "base/Failure.h"
 #include "platform/win32/WideText.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Win32 speaks UTF-16 in wchar_t; the portable code keeps UTF-8.
 
-#include "core/Utf.h"
+#include "base/Utf.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 // The command queue and its text, as the host reads it.
 
-#include "core/OrderAction.h"
+#include "base/OrderAction.h"
 #include "support/HostFixture.h"
 
 #include <atomic>

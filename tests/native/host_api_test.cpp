@@ -1,10 +1,10 @@
 // The exports as a host meets them: keys, defaults, the failure frame and a panel's life.
 
-#include "core/Failure.h"
+#include "base/Failure.h"
+#include "base/Utf.h"
 #include "core/PanelKey.h"
 #include "core/PanelView.h"
 #include "core/TesterPacing.h"
-#include "core/Utf.h"
 #include "support/HostFixture.h"
 #include "ui/controls/SimpleControls.h"
 

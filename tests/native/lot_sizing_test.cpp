@@ -1,6 +1,6 @@
 // The lot the host asks for, the lots the panel shows from a risk, and the lot-mode queries.
 
-#include "core/Utf.h"
+#include "base/Utf.h"
 #include "support/HostFixture.h"
 #include "support/PanelInputs.h"
 

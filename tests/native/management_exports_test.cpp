@@ -1,6 +1,6 @@
 // The management values and the partial-close bookkeeping through the host's exports.
 
-#include "core/Utf.h"
+#include "base/Utf.h"
 #include "support/HostFixture.h"
 
 namespace ztm::testing {

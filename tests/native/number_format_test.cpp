@@ -1,6 +1,6 @@
-#include "core/NumberFormat.h"
+#include "base/NumberFormat.h"
 
-#include "core/Decimal.h"
+#include "base/Decimal.h"
 
 #include <gtest/gtest.h>
 

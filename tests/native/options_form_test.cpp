@@ -1,7 +1,7 @@
 // The options window's model against a panel opened through the exports: loading, the enable
 // rules, the hour check, and what Ok and Cancel leave in the panel.
 
-#include "core/Failure.h"
+#include "base/Failure.h"
 #include "host/HostApi.h"
 #include "support/PanelInputs.h"
 #include "support/PanelStoreFixture.h"

@@ -1,7 +1,7 @@
 // The order table window on a real panel: its grid and menu, row content and states across
 // synchronisation passes, the commands each row button queues, column groups, and the close box.
 
-#include "settings/SettingsFromPanel.h"
+#include "core/SettingsFromPanel.h"
 #include "support/HostFixture.h"
 #include "support/HostOrder.h"
 #include "support/PanelStoreFixture.h"

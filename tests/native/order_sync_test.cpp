@@ -1,8 +1,8 @@
 // Synchronisation passes through the exports: records and rows of the order table, editing rows,
 // removals, failures, closing, and a host thread racing the user's edits. Also the Order record.
 
-#include "core/Order.h"
-#include "core/Utf.h"
+#include "base/Order.h"
+#include "base/Utf.h"
 #include "support/HostFixture.h"
 #include "support/HostOrder.h"
 #include "ui/ordertable/OrderTableModel.h"

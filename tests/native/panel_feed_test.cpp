@@ -1,6 +1,6 @@
 // The per-tick snapshot and the figures it puts on the visible tab.
 
-#include "core/FeedData.h"
+#include "base/FeedData.h"
 #include "core/PanelFigures.h"
 #include "core/TesterPacing.h"
 #include "support/HostFixture.h"

@@ -3,7 +3,7 @@
 
 #include "support/HostFixture.h"
 
-#include "core/Utf.h"
+#include "base/Utf.h"
 #include "core/WebPages.h"
 #include "ui/controls/SimpleControls.h"
 

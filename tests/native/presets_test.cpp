@@ -1,12 +1,12 @@
 // The presets window's Load, Save and Delete between the panel and the settings store.
 
-#include "settings/Presets.h"
+#include "core/SettingsFromPanel.h"
 #include "settings/SettingsDefaults.h"
-#include "settings/SettingsFromPanel.h"
 #include "support/HostFixture.h"
 #include "support/PanelInputs.h"
 #include "support/PanelStoreFixture.h"
 #include "ui/ordertable/OrderTableModel.h"
+#include "ui/presets/Presets.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 // Views of control kinds the panel does not use, and the making of a form's window.
 
-#include "core/Failure.h"
+#include "base/Failure.h"
 #include "ui/controls/GroupBox.h"
 #include "ui/controls/RadioButton.h"
 #include "ui/controls/win32/FormWindow.h"

@@ -17,7 +17,6 @@
 #include <cwchar>
 #include <memory>
 #include <string>
-#include <string>
 #include <vector>
 
 using namespace std::chrono_literals;

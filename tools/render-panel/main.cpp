@@ -4,22 +4,22 @@
 
 #include "core/frmMainForm.h"
 #include "platform/win32/BitmapCapture.h"
-#include "platform/win32/Win32Platform.h"
-#include "ui/ordertable/frmOrderForm.h"
 #include "platform/win32/WideText.h"
-#include "settings/Presets.h"
-#include "ui/controls/win32/FormWindow.h"
-#include "ui/controls/win32/ModalWindow.h"
-#include "ui/panel/AboutForm.h"
+#include "platform/win32/Win32Platform.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/NumberBox.h"
 #include "ui/controls/SimpleControls.h"
+#include "ui/controls/win32/FormWindow.h"
+#include "ui/controls/win32/ModalWindow.h"
+#include "ui/ordertable/frmOrderForm.h"
+#include "ui/panel/AboutForm.h"
 #include "ui/panel/InputModes.h"
 #include "ui/panel/PanelForm.h"
 #include "ui/panel/PanelMenus.h"
 #include "ui/panel/PanelRows.h"
 #include "ui/panel/PriceImage.h"
 #include "ui/panel/win32/PanelWindow.h"
+#include "ui/presets/Presets.h"
 
 #include <windows.h>
 

@@ -36,7 +36,13 @@ namespace {
 
 using namespace ztm;
 
-Platform platform() { return headless::environment().platform(); }
+// Never destroyed, like the exports' platform: nothing finds it gone while the process exits.
+headless::HeadlessPlatform& headlessPlatform() {
+  static auto* instance = new headless::HeadlessPlatform;
+  return *instance;
+}
+
+Platform platform() { return headlessPlatform().platform(); }
 
 SettingsValue namedSet(const std::string& name) {
   SettingsValue set = buildDefaultSettingsSet({2024, 1, 2, 10, 30, 0}, "");
@@ -46,7 +52,7 @@ SettingsValue namedSet(const std::string& name) {
 
 int messagesShown() {
   int count = 0;
-  for (const MessageRequest& request : headless::environment().dialogs.take()) {
+  for (const MessageRequest& request : headlessPlatform().dialogs.take()) {
     std::cerr << "message: " << request.text << "\n";
     ++count;
   }

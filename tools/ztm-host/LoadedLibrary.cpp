@@ -1,6 +1,6 @@
 #include "tools/ztm-host/LoadedLibrary.h"
 
-#include "core/Utf.h"
+#include "base/Utf.h"
 
 #include <objbase.h>
 

@@ -3,7 +3,7 @@
 // C++: MQL4's string (UTF-16, copied by value), its scalar types and its named constants. The
 // terminal's functions are in Mql4Terminal.h.
 
-#include "core/Utf.h"
+#include "base/Utf.h"
 
 #include <compare>
 #include <string>

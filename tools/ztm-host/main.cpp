@@ -4,7 +4,7 @@
 // library's cost per tick at the end) --ticks N (remove the advisor after N ticks) --dll PATH
 // --show-orders (a trader places three orders on the panel and opens its order table).
 
-#include "core/Utf.h"
+#include "base/Utf.h"
 #include "platform/win32/OwnedHandles.h"
 #include "tools/ztm-host/Advisor.h"
 #include "tools/ztm-host/Mql4Imports.h"

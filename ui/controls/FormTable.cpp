@@ -1,6 +1,6 @@
 #include "ui/controls/FormTable.h"
 
-#include "core/Decimal.h"
+#include "base/Decimal.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/NumberBox.h"
 #include "ui/controls/SimpleControls.h"

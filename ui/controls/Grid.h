@@ -3,8 +3,8 @@
 // found by a key the owner chooses, one current cell, and an up-down editor for numeric cells.
 // A view mirrors it from its change notifications and turns clicks and keys into user* calls.
 
-#include "core/Decimal.h"
-#include "core/NumberFormat.h"
+#include "base/Decimal.h"
+#include "base/NumberFormat.h"
 #include "ui/controls/Control.h"
 #include "ui/controls/NumericUpDown.h"
 #include "ui/controls/Signal.h"

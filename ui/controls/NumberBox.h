@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Decimal.h"
-#include "core/NumberFormat.h"
+#include "base/Decimal.h"
+#include "base/NumberFormat.h"
 #include "ui/controls/Control.h"
 
 #include <optional>

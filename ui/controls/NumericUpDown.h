@@ -2,8 +2,8 @@
 // The numeric grid column: the settings every cell of such a column shares, how a value is
 // shown, which keys start an edit, and the up-down box that edits one cell.
 
-#include "core/Decimal.h"
-#include "core/NumberFormat.h"
+#include "base/Decimal.h"
+#include "base/NumberFormat.h"
 #include "ui/controls/Form.h"
 
 #include <optional>

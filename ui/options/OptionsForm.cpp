@@ -1,6 +1,6 @@
 #include "ui/options/OptionsForm.h"
 
-#include "core/Failure.h"
+#include "base/Failure.h"
 #include "core/frmMainForm.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/DatePicker.h"

@@ -1,6 +1,6 @@
 #include "ui/ordertable/OrderTableModel.h"
 
-#include "core/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <stdexcept>
 

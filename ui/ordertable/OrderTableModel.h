@@ -3,8 +3,8 @@
 // mirrors it into a grid; synchronisation and the user's edits change it on the panel's UI
 // thread only.
 
-#include "core/Decimal.h"
-#include "core/Order.h"
+#include "base/Decimal.h"
+#include "base/Order.h"
 #include "ui/controls/Form.h"
 
 #include <array>

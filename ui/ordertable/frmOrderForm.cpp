@@ -1,6 +1,6 @@
 #include "ui/ordertable/frmOrderForm.h"
 
-#include "core/Failure.h"
+#include "base/Failure.h"
 #include "core/frmMainForm.h"
 #include "settings/SettingsLayout.h"
 

@@ -1,6 +1,6 @@
 #include "ui/panel/InputModes.h"
 
-#include "core/Failure.h"
+#include "base/Failure.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/NumberBox.h"
 #include "ui/controls/SimpleControls.h"

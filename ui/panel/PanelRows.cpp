@@ -1,6 +1,6 @@
 #include "ui/panel/PanelRows.h"
 
-#include "core/Failure.h"
+#include "base/Failure.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/panel/RowToggles.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "core/Decimal.h"
+#include "base/Decimal.h"
 #include "ui/controls/Form.h"
 #include "ui/controls/SimpleControls.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "ui/controls/Control.h"
 #include "ui/controls/Picture.h"
 

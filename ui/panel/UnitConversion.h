@@ -3,7 +3,7 @@
 // percentages of equity. Each answers nothing (leave the input as it is) where the figures
 // allow no answer: a zero divisor, or a result beyond the decimal range.
 
-#include "core/Decimal.h"
+#include "base/Decimal.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "support/HostFixture.h"
 
+#include "base/Utf.h"
 #include "core/PanelKey.h"
-#include "core/Utf.h"
 
 #include <future>
 #include <thread>

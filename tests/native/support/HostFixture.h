@@ -3,7 +3,7 @@
 
 #include "host/HostApi.h"
 #include "host/HostEnvironment.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "host/headless/HeadlessHost.h"
 
 #include <gtest/gtest.h>
 

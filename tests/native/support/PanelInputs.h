@@ -1,7 +1,7 @@
 #pragma once
 // Setting the panel's inputs by Name, as the program (not the user) sets them.
 
-#include "core/Decimal.h"
+#include "base/Decimal.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Form.h"
 #include "ui/controls/NumberBox.h"

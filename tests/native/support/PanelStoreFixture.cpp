@@ -1,7 +1,7 @@
 #include "support/PanelStoreFixture.h"
 
+#include "base/Utf.h"
 #include "core/PanelKey.h"
-#include "core/Utf.h"
 #include "host/HostApi.h"
 #include "host/HostEnvironment.h"
 #include "settings/SettingsDefaults.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A settings store in a folder of its own, on the headless platform.
 
-#include "platform/headless/HeadlessPlatform.h"
+#include "host/headless/HeadlessHost.h"
 #include "settings/SettingsManager.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ui/controls/win32/FormWindow.h"
 
-#include "core/Utf.h"
+#include "base/Utf.h"
 #include "platform/win32/SystemError.h"
 #include "platform/win32/ThreadFailure.h"
 #include "platform/win32/Win32Platform.h"

@@ -4,12 +4,10 @@
 
 #include "platform/win32/OwnedHandles.h"
 #include "ui/controls/Control.h"
-#include "ui/panel/PriceImage.h"
 
 #include <windows.h>
 
 #include <string>
-#include <string_view>
 
 namespace ztm::win32 {
 
@@ -38,17 +36,5 @@ HBRUSH sharedBrush(COLORREF color);
 
 // The model's control colour is the system's face colour, whatever the theme makes of it.
 COLORREF colorRef(const ui::Color& color);
-
-// Measures in 96-dpi pixels with GDI, which adds no margins around the text.
-class GdiTextMeasurer : public ui::TextMeasurer {
- public:
-  GdiTextMeasurer();
-  ui::TextSize measure(std::string_view text, double fontSizePt, bool bold) override;
-  ui::PriceJoinOffsets joinOffsets() const override { return {2, 2}; }
-
- private:
-  FontCache fonts_{Scale{1.0}};
-  OwnedMemoryDc dc_;
-};
 
 }  // namespace ztm::win32

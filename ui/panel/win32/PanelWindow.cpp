@@ -1,6 +1,6 @@
 #include "ui/panel/win32/PanelWindow.h"
 
-#include "core/Utf.h"
+#include "base/Utf.h"
 #include "core/frmMainForm.h"
 #include "platform/win32/OwnedHandles.h"
 #include "ui/controls/win32/ModalWindow.h"

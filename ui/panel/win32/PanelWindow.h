@@ -4,6 +4,7 @@
 #include "core/PanelView.h"
 #include "platform/win32/MessageFilter.h"
 #include "ui/controls/win32/FormWindow.h"
+#include "ui/panel/win32/GdiTextMeasurer.h"
 
 #include <windows.h>
 

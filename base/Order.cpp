@@ -1,7 +1,7 @@
-#include "core/Order.h"
+#include "base/Order.h"
 
-#include "core/Decimal.h"
-#include "core/NumberFormat.h"
+#include "base/Decimal.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Applying a stored settings set to a panel, and choosing the set a panel opens with.
 
-#include "core/Failure.h"
+#include "base/Failure.h"
 #include "core/frmMainForm.h"
 #include "settings/SettingsDefaults.h"
 #include "ui/ordertable/OrderTableModel.h"

@@ -1,9 +1,9 @@
-#include "settings/Presets.h"
+#include "ui/presets/Presets.h"
 
-#include "core/Failure.h"
+#include "base/Failure.h"
+#include "core/SettingsFromPanel.h"
 #include "core/frmMainForm.h"
 #include "settings/SettingsDefaults.h"
-#include "settings/SettingsFromPanel.h"
 #include "settings/SettingsLayout.h"
 #include "ui/controls/FormTable.h"
 

@@ -1,6 +1,6 @@
-#include "core/OrderAction.h"
+#include "base/OrderAction.h"
 
-#include "core/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 namespace ztm {
 

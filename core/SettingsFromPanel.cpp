@@ -1,4 +1,4 @@
-#include "settings/SettingsFromPanel.h"
+#include "core/SettingsFromPanel.h"
 
 #include "core/frmMainForm.h"
 #include "settings/SettingsLayout.h"

@@ -1,6 +1,6 @@
-#include "core/FeedData.h"
+#include "base/FeedData.h"
 
-#include "core/Utf.h"
+#include "base/Utf.h"
 
 namespace ztm {
 
