@@ -1,8 +1,9 @@
-// The Tools menu: the order table and the presets window.
+// The Tools menu: the order table, the options window and the presets window.
 
 #include "core/Failure.h"
 #include "core/frmMainForm.h"
 #include "settings/Presets.h"
+#include "ui/options/OptionsForm.h"
 
 namespace ztm {
 
@@ -13,7 +14,25 @@ void frmMainForm::connectToolsMenu() {
       if (auto panel = self.lock()) panel->toggleOrderTable();
     });
   });
+  form_->get<ui::MenuItem>("tradeOptionsToolStripMenuItem").clicked.connect([this] {
+    showOptions();
+  });
   form_->get<ui::MenuItem>("presetsToolStripMenuItem").clicked.connect([this] { showPresets(); });
+}
+
+void frmMainForm::showOptions() {
+  post([self = weak_from_this()] {
+    auto panel = self.lock();
+    if (!panel || !panel->view_) return;
+    try {
+      OptionsForm options(*panel);
+      panel->view_->showModal(options.form(),
+                              [&options](WindowHandle window) { options.setOwner(window); });
+    } catch (...) {
+      panel->showFailure("OptionsForm",
+                         "OptionsForm: " + describeFailure(std::current_exception(), "OptionsForm"));
+    }
+  });
 }
 
 void frmMainForm::showPresets() {

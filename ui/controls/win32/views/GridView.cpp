@@ -125,6 +125,9 @@ class GridView : public ControlView {
       case WM_MOUSEWHEEL:
         scrollBy(-GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
         return 0;
+      case WM_KEYDOWN:
+        if (wParam == VK_DELETE) deleteCurrentRow();
+        return 0;
       case WM_GETDLGCODE: return DLGC_WANTARROWS;
       default: return DefWindowProcW(self, message, wParam, lParam);
     }
@@ -139,6 +142,15 @@ class GridView : public ControlView {
 
   ui::Grid& grid() const { return static_cast<ui::Grid&>(model_); }
   int rowHeight() const { return host_.scale()(kRowHeight); }
+  // The rows drawn: the model's, and the empty new-entry row where the user may add one.
+  int drawnRows() const {
+    return static_cast<int>(keys_.size()) + (grid().allowUserToAddRows ? 1 : 0);
+  }
+
+  void deleteCurrentRow() {
+    const auto current = grid().currentCell();
+    if (current && !grid().editor()) grid().userDeleteRow(current->first);
+  }
 
   // Columns in display order share the width by their fill weights; the header grows until
   // every wrapped header text fits.
@@ -191,11 +203,11 @@ class GridView : public ControlView {
     rowOf_.clear();
     for (std::size_t i = 0; i < keys_.size(); ++i) rowOf_[keys_[i]] = static_cast<int>(i);
     const int page = std::max(1, static_cast<int>(client.bottom - headerHeight_) / rowHeight());
-    top_ = std::clamp(top_, 0, std::max(0, static_cast<int>(keys_.size()) - page));
+    top_ = std::clamp(top_, 0, std::max(0, drawnRows() - page));
     SCROLLINFO scroll = {};
     scroll.cbSize = sizeof scroll;
     scroll.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    scroll.nMax = std::max(0, static_cast<int>(keys_.size()) - 1);
+    scroll.nMax = std::max(0, drawnRows() - 1);
     scroll.nPage = static_cast<UINT>(page);
     scroll.nPos = top_;
     SetScrollInfo(self, SB_VERT, &scroll, TRUE);
@@ -352,7 +364,12 @@ class GridView : public ControlView {
       return;
     }
     const int row = top_ + (y - headerHeight_) / rowHeight();
-    if (row < 0 || row >= static_cast<int>(keys_.size())) return;
+    if (row < 0 || row >= drawnRows()) return;
+    if (row == static_cast<int>(keys_.size())) {
+      // A click in the new-entry row starts a row there, with the clicked cell current.
+      if (const auto added = grid().userAddRow()) grid().userClickCell(*added, column->index);
+      return;
+    }
     const int key = keys_[static_cast<std::size_t>(row)];
     if (!grid().hasRow(key)) return;
     grid().userClickCell(key, column->index);
@@ -370,14 +387,19 @@ class GridView : public ControlView {
     if (dirty.top < headerHeight_) paintHeader(dc);
     const int first = std::max(top_, top_ + (static_cast<int>(dirty.top) - headerHeight_) /
                                               rowHeight());
-    const int last = std::min(static_cast<int>(keys_.size()) - 1,
+    const int last = std::min(drawnRows() - 1,
                               top_ + (static_cast<int>(dirty.bottom) - headerHeight_) / rowHeight());
     for (int row = first; row <= last; ++row) {
-      const int key = keys_[static_cast<std::size_t>(row)];
+      const bool newEntry = row == static_cast<int>(keys_.size());
+      const int key = newEntry ? 0 : keys_[static_cast<std::size_t>(row)];
       for (const Shown& column : shown_) {
         RECT cell = cellRect(row, column);
         RECT overlap;
         if (!IntersectRect(&overlap, &cell, &dirty)) continue;
+        if (newEntry) {
+          paintEmptyCell(dc, cell);
+          continue;
+        }
         try {
           paintCell(dc, key, column, cell);
         } catch (const std::out_of_range&) {
@@ -420,6 +442,12 @@ class GridView : public ControlView {
     SelectedObject brush(dc, GetSysColorBrush(COLOR_BTNSHADOW));
     SelectedObject pen(dc, GetStockObject(NULL_PEN));
     Polygon(dc, sortDescending_ ? down : up, 3);
+  }
+
+  void paintEmptyCell(HDC dc, const RECT& cell) {
+    FillRect(dc, &cell, sharedBrush(colorRef(model_.backColor())));
+    line(dc, cell.left, cell.bottom - 1, cell.right, cell.bottom - 1);
+    line(dc, cell.right - 1, cell.top, cell.right - 1, cell.bottom);
   }
 
   void paintCell(HDC dc, int key, const Shown& column, RECT cell) {

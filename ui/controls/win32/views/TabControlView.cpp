@@ -17,7 +17,8 @@ class TabControlView : public ControlView {
   void create(HWND parent) override {
     // Holds the pages, so Tab goes on through the shown page's controls.
     make(parent, WS_EX_CONTROLPARENT, WC_TABCONTROLW,
-         WS_CLIPCHILDREN | (tabs().hotTrack ? TCS_HOTTRACK : 0));
+         WS_CLIPCHILDREN | (tabs().hotTrack ? TCS_HOTTRACK : 0) |
+             (tabs().fixedTabWidth > 0 ? TCS_FIXEDWIDTH : 0));
   }
 
   void apply(ui::Property property) override {
@@ -29,10 +30,14 @@ class TabControlView : public ControlView {
 
   void place() override {
     ControlView::place();
+    sizeHeaders();
     showPages();
   }
 
-  void afterBuild() override { showPages(); }
+  void afterBuild() override {
+    sizeHeaders();
+    showPages();
+  }
 
   bool notify(const NMHDR& header, LRESULT& result) override {
     if (header.code != TCN_SELCHANGE) return false;
@@ -48,6 +53,14 @@ class TabControlView : public ControlView {
   void applyText() override {}
 
  private:
+  // Equal headers keep the height the font gives them.
+  void sizeHeaders() {
+    if (tabs().fixedTabWidth <= 0) return;
+    RECT header = {};
+    const int height = TabCtrl_GetItemRect(window(), 0, &header) ? header.bottom - header.top
+                                                                 : host_.scale()(20);
+    TabCtrl_SetItemSize(window(), host_.scale()(tabs().fixedTabWidth), height);
+  }
   void showPages() {
     const int selected = tabs().selectedIndex();
     int position = 0;
