@@ -6,6 +6,7 @@
 #include "support/PanelInputs.h"
 #include "support/PanelStoreFixture.h"
 #include "ui/controls/DatePicker.h"
+#include "ui/controls/Grid.h"
 #include "ui/controls/HourBox.h"
 #include "ui/controls/KeyBox.h"
 #include "ui/controls/RadioButton.h"
@@ -474,6 +475,38 @@ TEST_F(OptionsWindow, OkWithEveryLevelDeletedLeavesNoLevel) {
   EXPECT_EQ(panel()->getPartialCloseList(), "");
 }
 
+// The grid as the user works it: its rows are the levels Ok saves, in the grid's order.
+TEST_F(OptionsWindow, TheGridStartsEditsSortsAndDeletesLevels) {
+  setMembers(stored());
+  openOptions();
+  std::vector<std::string> shown;
+  onUiThread([&](frmMainForm&) {
+    auto& grid = get<ui::Grid>("dgvPartialClose");
+    EXPECT_EQ(grid.toString(),
+              "dgvPartialClose Grid columns use:\"Use\":CheckBox:nosort points:\"Points\":Numeric "
+              "percent:\"Percent\":Numeric:nosort SLTP:\"SL/TP\":Text:ro:nosort addrows deleterows");
+    const auto edit = [&grid](int key, int column, const char* typed) {
+      grid.userClickCell(key, column);
+      grid.editor()->select(0, static_cast<int>(grid.editor()->text().size()));
+      grid.editor()->type(typed);
+      grid.endEdit();
+    };
+    const int added = *grid.userAddRow();
+    shown.push_back(grid.rowString(added));
+    edit(added, 1, "40");
+    shown.push_back(grid.rowString(added));
+    edit(added, 2, "25");
+    grid.userClickCell(added, 0);
+    shown.push_back(grid.rowString(added));
+    grid.userClickHeader(1);  // by Points: -60, 40, 150
+    grid.userDeleteRow(grid.rowKeys()[0]);
+  });
+  EXPECT_THAT(shown, ElementsAre("False 0 50 SL", "False 40 50 TP", "True 40 25 TP"));
+  click("btnSave");
+  EXPECT_EQ(members().levels,
+            (PartialCloseList{PartialClose(true, "TP", 40, 25), PartialClose(true, "TP", 150, 30)}));
+}
+
 TEST(PartialCloseRows, NewRowsAndTheSideFollowingThePoints) {
   ui::PartialCloseRows rows;
   EXPECT_EQ(rows.addNewEntry(), 0u);
@@ -524,7 +557,7 @@ TEST(OptionsLayout, TheTabKeyStops) {
     switch (control->kind()) {
       case K::CheckBox: expected = control->name() == "cbConvertCFD"; break;
       case K::NumberBox: case K::TextBox: case K::KeyBox: case K::HourBox: case K::RadioButton:
-      case K::Button: case K::TabControl: expected = true; break;
+      case K::Button: case K::TabControl: case K::Grid: expected = true; break;
       default: expected = false;
     }
     EXPECT_EQ(control->tabStop(), expected) << control->name();

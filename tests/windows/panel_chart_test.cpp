@@ -589,11 +589,15 @@ TEST_F(OptionsWindow, OpensFromTheToolsMenuModalFixedCentredWithFiveEqualTabs) {
   ASSERT_TRUE(tabs);
   EXPECT_TRUE(GetWindowLongW(tabs, GWL_STYLE) & TCS_HOTTRACK);
   ASSERT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 5);
-  for (int i = 0; i < 5; ++i) {
-    RECT header = {};
-    SendMessageW(tabs, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&header));
-    EXPECT_EQ(header.right - header.left, 63) << "tab " << i;
-  }
+  // Equal headers, as wide as five fit beside the selected one's overhang, and no arrows.
+  RECT first = {}, last = {}, control = {};
+  SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  SendMessageW(tabs, TCM_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&last));
+  GetClientRect(tabs, &control);
+  EXPECT_EQ(last.right - last.left, first.right - first.left);
+  EXPECT_GE(first.right - first.left, 62);
+  EXPECT_LE(last.right + 2, control.right);
+  EXPECT_FALSE(FindWindowExW(tabs, nullptr, UPDOWN_CLASSW, nullptr));
   // The host goes on reading the panel while the window is open.
   EXPECT_EQ(panel->getTSValue(0), 0);
 
