@@ -483,8 +483,11 @@ TEST_F(OptionsWindow, TheGridStartsEditsSortsAndDeletesLevels) {
   onUiThread([&](frmMainForm&) {
     auto& grid = get<ui::Grid>("dgvPartialClose");
     EXPECT_EQ(grid.toString(),
-              "dgvPartialClose Grid columns use:\"Use\":CheckBox:nosort points:\"Points\":Numeric "
-              "percent:\"Percent\":Numeric:nosort SLTP:\"SL/TP\":Text:ro:nosort addrows deleterows");
+              "dgvPartialClose Grid \"\" 3,3 304x375 back 255,255,255 tabstop columns "
+              "[use \"Use\" check nosort] [points \"Points\" numeric -9999..9999 step 1 places 0] "
+              "[percent \"Percent\" numeric nosort 0..100 step 1 places 0] "
+              "[SLTP \"SL/TP\" text nosort] addrows deleterows rows 2");
+    EXPECT_FALSE(grid.cellEditable(grid.rowKeys()[0], 3)) << "SL/TP follows the points only";
     const auto edit = [&grid](int key, int column, const char* typed) {
       grid.userClickCell(key, column);
       grid.editor()->select(0, static_cast<int>(grid.editor()->text().size()));
@@ -501,7 +504,7 @@ TEST_F(OptionsWindow, TheGridStartsEditsSortsAndDeletesLevels) {
     grid.userClickHeader(1);  // by Points: -60, 40, 150
     grid.userDeleteRow(grid.rowKeys()[0]);
   });
-  EXPECT_THAT(shown, ElementsAre("False 0 50 SL", "False 40 50 TP", "True 40 25 TP"));
+  EXPECT_THAT(shown, ElementsAre("[ ] | 0 | 50 | SL", "[ ] | 40 | 50 | TP", "[x] | 40 | 25 | TP"));
   click("btnSave");
   EXPECT_EQ(members().levels,
             (PartialCloseList{PartialClose(true, "TP", 40, 25), PartialClose(true, "TP", 150, 30)}));
