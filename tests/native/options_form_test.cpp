@@ -16,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
 #include <map>
 #include <set>
 
@@ -25,6 +26,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+using namespace std::chrono_literals;
 
 // Everything of the panel the window reads or replaces, so one comparison checks them all.
 struct PanelMembers {
@@ -508,6 +510,44 @@ TEST_F(OptionsWindow, TheGridStartsEditsSortsAndDeletesLevels) {
   click("btnSave");
   EXPECT_EQ(members().levels,
             (PartialCloseList{PartialClose(true, "TP", 40, 25), PartialClose(true, "TP", 150, 30)}));
+}
+
+// The chooser answers on its own thread; the answer reaches the window on the panel's thread,
+// and a window closed meanwhile is left alone.
+TEST_F(OptionsWindow, AChosenFolderReplacesTheFolderTextUnlessTheWindowHasGone) {
+  setMembers(stored());
+  openOptions();
+  const auto folderText = [this] {
+    std::string text;
+    onUiThread([&](frmMainForm&) { text = get<ui::TextBox>("tbScreenshotFolderName").text(); });
+    return text;
+  };
+  const auto choose = [this] {
+    click("btnChooseScreenshotFolder");
+    ASSERT_TRUE(env().workers.waitIdle(10s));
+  };
+  env().dialogs.chooseFolderWith([] { return std::nullopt; });
+  choose();
+  EXPECT_EQ(folderText(), "C:\\shots") << "nothing chosen";
+  env().dialogs.chooseFolderWith([] { return std::optional<std::string>("D:\\charts"); });
+  choose();
+  EXPECT_EQ(folderText(), "D:\\charts");
+
+  auto answer = std::make_shared<std::promise<void>>();
+  std::shared_future<void> given = answer->get_future().share();
+  env().dialogs.chooseFolderWith([given] {
+    given.wait();
+    return std::optional<std::string>("E:\\late");
+  });
+  click("btnChooseScreenshotFolder");
+  onUiThread([this](frmMainForm&) { options_.reset(); });
+  answer->set_value();
+  ASSERT_TRUE(env().workers.waitIdle(10s));
+  onUiThread([](frmMainForm&) {});
+  env().dialogs.chooseFolderWith(nullptr);
+  openOptions();
+  EXPECT_EQ(folderText(), "C:\\shots") << "the panel keeps its folder";
+  EXPECT_TRUE(messages().empty());
 }
 
 TEST(PartialCloseRows, NewRowsAndTheSideFollowingThePoints) {

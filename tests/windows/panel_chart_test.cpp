@@ -490,7 +490,6 @@ TEST_F(Screenshot, IntoAMissingFolderIsToldAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder is never created";
 }
 
-}  // namespace
 
 // --- the options window ---
 
@@ -597,7 +596,8 @@ TEST_F(OptionsWindow, OpensFromTheToolsMenuModalFixedCentredWithFiveEqualTabs) {
   EXPECT_EQ(last.right - last.left, first.right - first.left);
   EXPECT_GE(first.right - first.left, 62);
   EXPECT_LE(last.right + 2, control.right);
-  EXPECT_FALSE(FindWindowExW(tabs, nullptr, UPDOWN_CLASSW, nullptr));
+  HWND arrows = FindWindowExW(tabs, nullptr, UPDOWN_CLASSW, nullptr);
+  EXPECT_FALSE(arrows && IsWindowVisible(arrows)) << "the headers scroll";
   // The host goes on reading the panel while the window is open.
   EXPECT_EQ(panel->getTSValue(0), 0);
 
@@ -707,3 +707,23 @@ TEST_F(OptionsWindow, OkChangesWhatTheHostReadsAtOnce) {
   EXPECT_EQ(list.substr(list.size() - 4), "0:50") << list;
   EXPECT_TRUE(watcher.seen().empty());
 }
+
+TEST_F(PanelInChart, PresetsWindowClosesOnEscapeChangingNothing) {
+  openPanel(chart);
+  const std::string name = panel->getCurrentSettingsName();
+  panel->post([&] { panel->form().get<ui::MenuItem>("presetsToolStripMenuItem").userClick(); });
+  HWND presets = nullptr;
+  ASSERT_TRUE(pumpUntil([&] {
+    presets = FindWindowW(L"ZelvanTradeManagerForm", L"Presets");
+    return presets && IsWindowVisible(presets);
+  }));
+  PostMessageW(presets, WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_TRUE(pumpUntil([&] { return !IsWindow(presets); }));
+  settle();
+  EXPECT_TRUE(IsWindowEnabled(panelWindow()));
+  EXPECT_EQ(panel->getCurrentSettingsName(), name);
+  EXPECT_EQ(panel->getButtonActionValue(7), 0);
+  EXPECT_TRUE(watcher.seen().empty());
+}
+
+}  // namespace
