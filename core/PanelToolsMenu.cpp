@@ -29,8 +29,8 @@ void frmMainForm::showOptions() {
       panel->view_->showModal(options.form(),
                               [&options](WindowHandle window) { options.setOwner(window); });
     } catch (...) {
-      panel->showFailure("OptionsForm",
-                         "OptionsForm: " + describeFailure(std::current_exception(), "OptionsForm"));
+      const std::string failure = describeFailure(std::current_exception(), "OptionsForm");
+      panel->showFailure("OptionsForm", "OptionsForm: " + failure);
     }
   });
 }

@@ -114,7 +114,8 @@ void showModalForm(ui::Form& form, HWND owner, Scale scale,
       owner);
   handle = window.handle();
   // Posted: the request may come from inside one of the window's own controls' messages.
-  const int closing = form.closeRequested.connect([handle] { PostMessageW(handle, WM_CLOSE, 0, 0); });
+  const int closing =
+      form.closeRequested.connect([handle] { PostMessageW(handle, WM_CLOSE, 0, 0); });
   RECT outer = {};
   GetWindowRect(handle, &outer);
   const POINT corner = centredOn(owner, {outer.right - outer.left, outer.bottom - outer.top});
