@@ -485,10 +485,11 @@ TEST_F(OptionsWindow, TheGridStartsEditsSortsAndDeletesLevels) {
   onUiThread([&](frmMainForm&) {
     auto& grid = get<ui::Grid>("dgvPartialClose");
     EXPECT_EQ(grid.toString(),
-              "dgvPartialClose Grid \"\" 3,3 304x375 back 255,255,255 tabstop columns "
+              "dgvPartialClose Grid \"\" 3,3 304x346 back 255,255,255 tabstop columns "
               "[use \"Use\" check nosort] [points \"Points\" numeric -9999..9999 step 1 places 0] "
               "[percent \"Percent\" numeric nosort 0..100 step 1 places 0] "
-              "[SLTP \"SL/TP\" text nosort] addrows deleterows rows 2");
+              "[SLTP \"SL/TP\" text nosort] addrows deleterows rowheaders background 240,240,240 "
+              "rows 2");
     EXPECT_FALSE(grid.cellEditable(grid.rowKeys()[0], 3)) << "SL/TP follows the points only";
     const auto edit = [&grid](int key, int column, const char* typed) {
       grid.userClickCell(key, column);

@@ -139,15 +139,16 @@ TEST(HostOptions, OptionsActAtOnceAPresetKeepsThemAndAPanelOpenedWithItHasThemBa
     options.type("nudTrailingDistance", L"100");
     options.type("nudTrailingStep", L"1");
     selectTab(optionsWindow, 1);
-    // A click on the Use cell of the new-entry row, under the header and the levels (each one
-    // row high): a level of 0 points and 50 percent, in use.
+    // A click on the Use cell of the new-entry row, right of the row headers (20 pixels) and
+    // under the header and the levels (each one row high): a level of 0 points and 50 percent,
+    // in use.
     HWND grid = childOfClass(optionsWindow, L"ZelvanTradeManagerGrid");
     ASSERT_NE(grid, nullptr);
     const auto levels = static_cast<int>(
         ztm::buildDefaultSettingsSet({2024, 1, 1, 0, 0, 0}, "").list()[6].size());
     RECT area = {};
     GetClientRect(grid, &area);
-    postClick(grid, area.right / 8, 22 * (levels + 1) + 11);
+    postClick(grid, 20 + (area.right - 20) / 8, 22 * (levels + 1) + 11);
     PostMessageW(options.find("btnSave"), BM_CLICK, 0, 0);
     ASSERT_TRUE(closes(optionsWindow)) << "Ok closes the options";
 

@@ -683,9 +683,9 @@ TEST_F(OptionsWindow, OkChangesWhatTheHostReadsAtOnce) {
   HWND grid = childOf(options, L"ZelvanTradeManagerGrid", [](HWND, const std::wstring&) { return true; });
   ASSERT_TRUE(grid);
   // The new-entry row lies under the levels and the header, each one row high: a click on its
-  // Use cell.
+  // Use cell, right of the row headers.
   const std::size_t levels = panel->lPartialClose.get()->size();
-  postClick(grid, 20, 22 * static_cast<int>(levels + 1) + 11);
+  postClick(grid, 40, 22 * static_cast<int>(levels + 1) + 11);
   settle();
 
   selectTab(options, 4);

@@ -39,10 +39,14 @@ double numberIn(const GridCell& cell) {
 
 Grid& PartialCloseGrid::build(Form& form, const std::string& page) {
   auto& grid = form.add<Grid>("dgvPartialClose", page);
-  grid.setBounds({3, 3, 304, 375});
+  // The page less a margin of 3, and ending 3 above the button bar, which would otherwise hide
+  // the grid's lower edge and its scroll arrow.
+  grid.setBounds({3, 3, 304, 346});
   grid.allowUserToAddRows = true;
   grid.allowUserToDeleteRows = true;
   grid.editOnEnter = true;
+  grid.rowHeaders = true;
+  grid.backgroundColor = colors::control;
   grid.setTabStop(true);
   grid.addColumn(column("use", "Use", GridCellKind::CheckBox, false));
   grid.addColumn(column("points", "Points", GridCellKind::Numeric, true));

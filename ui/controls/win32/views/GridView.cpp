@@ -33,6 +33,7 @@ constexpr UINT kEditChanged = WM_APP + 3;
 constexpr UINT_PTR kEditorSubclass = 1;
 
 constexpr int kRowHeight = 22;
+constexpr int kRowHeaderWidth = 20;
 constexpr int kCellPadding = 4;
 constexpr COLORREF kGridLine = RGB(160, 160, 160);
 
@@ -117,10 +118,14 @@ class GridView : public ControlView {
           typed();
         }
         return 0;
-      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDOWN: {
         SetFocus(self);
         click(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        // The current row may have moved, which the row headers show.
+        const RECT headers = {0, 0, rowHeaderWidth(), 0x7FFF};
+        if (headers.right > 0) InvalidateRect(self, &headers, FALSE);
         return 0;
+      }
       case WM_VSCROLL: scrollBy(scrollRequest(LOWORD(wParam))); return 0;
       case WM_MOUSEWHEEL:
         scrollBy(-GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
@@ -142,6 +147,7 @@ class GridView : public ControlView {
 
   ui::Grid& grid() const { return static_cast<ui::Grid&>(model_); }
   int rowHeight() const { return host_.scale()(kRowHeight); }
+  int rowHeaderWidth() const { return grid().rowHeaders ? host_.scale()(kRowHeaderWidth) : 0; }
   // The rows drawn: the model's, and the empty new-entry row where the user may add one.
   int drawnRows() const {
     return static_cast<int>(keys_.size()) + (grid().allowUserToAddRows ? 1 : 0);
@@ -173,11 +179,12 @@ class GridView : public ControlView {
     int weights = 0;
     for (int i : order) weights += std::max(1, columns[static_cast<std::size_t>(i)].fillWeight);
     shown_.clear();
-    int left = 0, used = 0;
+    const int start = rowHeaderWidth();
+    int left = start, used = 0;
     for (int i : order) {
       used += std::max(1, columns[static_cast<std::size_t>(i)].fillWeight);
-      const int right = weights > 0 ? static_cast<int>(static_cast<long long>(client.right) *
-                                                       used / weights)
+      const int right = weights > 0 ? start + static_cast<int>(static_cast<long long>(
+                                                  client.right - start) * used / weights)
                                     : left;
       shown_.push_back({i, left, right});
       left = right;
@@ -353,6 +360,10 @@ class GridView : public ControlView {
   }
 
   void click(int x, int y) {
+    if (x < rowHeaderWidth()) {
+      selectRow(y);
+      return;
+    }
     const Shown* column = nullptr;
     for (const Shown& shown : shown_) {
       if (x >= shown.left && x < shown.right) column = &shown;
@@ -375,6 +386,14 @@ class GridView : public ControlView {
     grid().userClickCell(key, column->index);
   }
 
+  // A row header click makes the row's first shown cell current, so Delete removes the row.
+  void selectRow(int y) {
+    const int row = top_ + (y - headerHeight_) / rowHeight();
+    if (y < headerHeight_ || row < 0 || row >= static_cast<int>(keys_.size()) || shown_.empty())
+      return;
+    grid().setCurrentCell(keys_[static_cast<std::size_t>(row)], shown_.front().index);
+  }
+
   void paint() {
     HWND self = window();
     PAINTSTRUCT paintStruct;
@@ -385,6 +404,7 @@ class GridView : public ControlView {
     SetBkMode(dc, TRANSPARENT);
     const RECT& dirty = paintStruct.rcPaint;
     if (dirty.top < headerHeight_) paintHeader(dc);
+    if (dirty.left < rowHeaderWidth()) paintRowHeaders(dc, client);
     const int first = std::max(top_, top_ + (static_cast<int>(dirty.top) - headerHeight_) /
                                               rowHeight());
     const int last = std::min(drawnRows() - 1,
@@ -411,7 +431,8 @@ class GridView : public ControlView {
     // The bare area right of the columns and under the rows.
     const int rowsEnd = headerHeight_ + std::max(0, last - top_ + 1) * rowHeight();
     const int columnsEnd = shown_.empty() ? 0 : shown_.back().right;
-    HBRUSH bare = GetSysColorBrush(COLOR_APPWORKSPACE);
+    HBRUSH bare = grid().backgroundColor ? sharedBrush(colorRef(*grid().backgroundColor))
+                                         : GetSysColorBrush(COLOR_APPWORKSPACE);
     RECT below = {0, std::max(rowsEnd, headerHeight_), client.right, client.bottom};
     FillRect(dc, &below, bare);
     RECT beside = {columnsEnd, 0, client.right, client.bottom};
@@ -432,6 +453,37 @@ class GridView : public ControlView {
       DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
                 DT_WORDBREAK | DT_NOPREFIX);
       if (column.index == sortColumn_) sortGlyph(dc, cell);
+    }
+  }
+
+  // The corner over the row headers, then a header per drawn row: a triangle at the current
+  // row, a star at the new-entry row.
+  void paintRowHeaders(HDC dc, const RECT& client) {
+    const int width = rowHeaderWidth();
+    if (width == 0) return;
+    RECT corner = {0, 0, width, headerHeight_};
+    FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+    line(dc, 0, headerHeight_ - 1, width, headerHeight_ - 1);
+    line(dc, width - 1, 0, width - 1, headerHeight_);
+    const auto current = grid().currentCell();
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    for (int row = top_; row < drawnRows(); ++row) {
+      const int top = headerHeight_ + (row - top_) * rowHeight();
+      if (top >= client.bottom) break;
+      RECT cell = {0, top, width, top + rowHeight()};
+      FillRect(dc, &cell, GetSysColorBrush(COLOR_BTNFACE));
+      line(dc, 0, cell.bottom - 1, width, cell.bottom - 1);
+      line(dc, width - 1, cell.top, width - 1, cell.bottom);
+      const bool newEntry = row == static_cast<int>(keys_.size());
+      if (newEntry) {
+        DrawTextW(dc, L"*", 1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      } else if (current && current->first == keys_[static_cast<std::size_t>(row)]) {
+        const int x = width / 2 - 1, y = (cell.top + cell.bottom) / 2;
+        POINT glyph[3] = {{x - 2, y - 4}, {x - 2, y + 4}, {x + 2, y}};
+        SelectedObject brush(dc, GetSysColorBrush(COLOR_BTNTEXT));
+        SelectedObject pen(dc, GetStockObject(NULL_PEN));
+        Polygon(dc, glyph, 3);
+      }
     }
   }
 
