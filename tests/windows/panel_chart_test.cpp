@@ -708,6 +708,27 @@ TEST_F(OptionsWindow, OkChangesWhatTheHostReadsAtOnce) {
   EXPECT_TRUE(watcher.seen().empty());
 }
 
+TEST_F(OptionsWindow, ARowHeaderClickAndDeleteRemoveALevel) {
+  openPanel(chart);
+  onUi([&] {
+    panel->lPartialClose.replace(
+        {PartialClose(true, "TP", 150, 50), PartialClose(true, "SL", -80, 30)});
+  });
+  HWND options = open();
+  ASSERT_TRUE(options);
+  selectTab(options, 1);
+  HWND grid =
+      childOf(options, L"ZelvanTradeManagerGrid", [](HWND, const std::wstring&) { return true; });
+  ASSERT_TRUE(grid);
+  postClick(grid, 10, 22 + 11);  // the first level's row header
+  PostMessageW(grid, WM_KEYDOWN, VK_DELETE, 0);
+  settle();
+  PostMessageW(childWithText(options, L"Button", L"Ok"), BM_CLICK, 0, 0);
+  ASSERT_TRUE(waitClosed(options));
+  EXPECT_EQ(*panel->lPartialClose.get(), (PartialCloseList{PartialClose(true, "SL", -80, 30)}));
+  EXPECT_EQ(panel->getPartialCloseList(), "-80:30");
+}
+
 TEST_F(PanelInChart, PresetsWindowClosesOnEscapeChangingNothing) {
   openPanel(chart);
   const std::string name = panel->getCurrentSettingsName();
