@@ -1,7 +1,8 @@
-// The Tools menu: the order table and the presets window.
+// The Tools menu: the order table, the options window and the presets window.
 
 #include "base/Failure.h"
 #include "core/frmMainForm.h"
+#include "ui/options/OptionsForm.h"
 #include "ui/presets/Presets.h"
 
 namespace ztm {
@@ -13,7 +14,25 @@ void frmMainForm::connectToolsMenu() {
       if (auto panel = self.lock()) panel->toggleOrderTable();
     });
   });
+  form_->get<ui::MenuItem>("tradeOptionsToolStripMenuItem").clicked.connect([this] {
+    showOptions();
+  });
   form_->get<ui::MenuItem>("presetsToolStripMenuItem").clicked.connect([this] { showPresets(); });
+}
+
+void frmMainForm::showOptions() {
+  post([self = weak_from_this()] {
+    auto panel = self.lock();
+    if (!panel || !panel->view_) return;
+    try {
+      OptionsForm options(*panel);
+      panel->view_->showModal(options.form(),
+                              [&options](WindowHandle window) { options.setOwner(window); });
+    } catch (...) {
+      const std::string failure = describeFailure(std::current_exception(), "OptionsForm");
+      panel->showFailure("OptionsForm", "OptionsForm: " + failure);
+    }
+  });
 }
 
 void frmMainForm::showPresets() {

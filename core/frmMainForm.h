@@ -211,6 +211,8 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // The presets window, modal, on top exactly when the panel is; it opens once the work running
   // on the UI thread has returned.
   void showPresets();
+  // The options window, modal in the same way; Ok replaces the live records it edits.
+  void showOptions();
   // Recomputes the visible tab's lots from the risk inputs.
   void calculateLotFromRisk(double bid, double ask, double equity);
   // Requests still asking or about to write their slot.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ztm {
@@ -26,6 +27,9 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
   virtual MessageAnswer show(const MessageRequest& request) = 0;
+  // The system's folder chooser, owned by no window, on the calling thread, which waits for the
+  // answer: the chosen folder's full path, nothing when the user cancelled.
+  virtual std::optional<std::string> chooseFolder() = 0;
 };
 
 }  // namespace ztm

@@ -4,7 +4,8 @@
 # out/panel-both-sides.png as the rows start, and the same with every row shown as
 # out/panel-*-all-rows.png, the About box as out/about.png, the presets window as
 # out/presets.png and the order table with one row being edited as out/order-table.png and
-# with three column groups hidden as out/order-table-columns.png (with SCALE, e.g. 1.5, the
+# with three column groups hidden as out/order-table-columns.png, and the options window on
+# each of its five tabs as out/options-1.png to out/options-5.png (with SCALE, e.g. 1.5, the
 # files end in -SCALE.png; the order table follows the screen's scale).
 set -euo pipefail
 
@@ -27,7 +28,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 suffix=""
 [ "$scale" = 1 ] || suffix="-$scale"
-for name in panel-default panel-both-sides panel-default-all-rows panel-both-sides-all-rows about presets order-table order-table-columns; do
+for name in panel-default panel-both-sides panel-default-all-rows panel-both-sides-all-rows about presets order-table order-table-columns \
+    options-1 options-2 options-3 options-4 options-5; do
   "$convert" "bmp:$work/$name.bmp" "png:$out/$name$suffix.png"
   echo "$out/$name$suffix.png"
 done

@@ -27,6 +27,20 @@ void HeadlessDialogs::answerWith(Answerer answerer) {
   answerer_ = std::move(answerer);
 }
 
+std::optional<std::string> HeadlessDialogs::chooseFolder() {
+  std::function<std::optional<std::string>()> chooser;
+  {
+    std::lock_guard guard(mutex_);
+    chooser = chooser_;
+  }
+  return chooser ? chooser() : std::nullopt;
+}
+
+void HeadlessDialogs::chooseFolderWith(std::function<std::optional<std::string>()> chooser) {
+  std::lock_guard guard(mutex_);
+  chooser_ = std::move(chooser);
+}
+
 std::vector<MessageRequest> HeadlessDialogs::take() {
   std::lock_guard guard(mutex_);
   return std::exchange(shownBoxes_, {});

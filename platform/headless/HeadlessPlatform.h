@@ -22,6 +22,10 @@ class HeadlessDialogs : public Dialogs {
   MessageAnswer show(const MessageRequest& request) override;
   // Yes to questions and Ok to the rest, unless told otherwise.
   void answerWith(Answerer answerer);
+  // Answers the folder chooser with what `chooser` returns, on the chooser's thread; nothing
+  // chosen unless told otherwise.
+  std::optional<std::string> chooseFolder() override;
+  void chooseFolderWith(std::function<std::optional<std::string>()> chooser);
   // Every box shown so far, oldest first; taking them clears the record.
   std::vector<MessageRequest> take();
   // Waits until at least `count` boxes are recorded; false on timeout.
@@ -32,6 +36,7 @@ class HeadlessDialogs : public Dialogs {
   std::condition_variable shown_;
   std::vector<MessageRequest> shownBoxes_;
   Answerer answerer_;
+  std::function<std::optional<std::string>()> chooser_;
 };
 
 // A virtual clock: it records pauses instead of taking them, so tests stay fast and can check

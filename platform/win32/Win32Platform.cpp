@@ -24,6 +24,21 @@ namespace ztm::win32 {
 
 void* thisModule() { return &__ImageBase; }
 
+std::optional<std::string> Win32Dialogs::chooseFolder() {
+  // The shell's dialog needs a single-threaded apartment on its thread.
+  const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  std::optional<std::string> chosen;
+  BROWSEINFOW browse = {};
+  browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  if (PIDLIST_ABSOLUTE folder = SHBrowseForFolderW(&browse)) {
+    wchar_t path[MAX_PATH] = {};
+    if (SHGetPathFromIDListW(folder, path)) chosen = narrow(path);
+    CoTaskMemFree(folder);
+  }
+  if (SUCCEEDED(apartment)) CoUninitialize();
+  return chosen;
+}
+
 MessageAnswer Win32Dialogs::show(const MessageRequest& request) {
   UINT style = request.buttons == MessageButtons::YesNo ? MB_YESNO : MB_OK;
   switch (request.icon) {

@@ -10,6 +10,8 @@ namespace ztm::win32 {
 class Win32Dialogs : public Dialogs {
  public:
   MessageAnswer show(const MessageRequest& request) override;
+  // On the calling thread, which it makes a single-threaded apartment for the dialog's time.
+  std::optional<std::string> chooseFolder() override;
 };
 
 class Win32Clock : public Clock {

@@ -6,6 +6,7 @@
 #include "support/PanelInputs.h"
 #include "support/PanelStoreFixture.h"
 #include "ui/controls/DatePicker.h"
+#include "ui/controls/Grid.h"
 #include "ui/controls/HourBox.h"
 #include "ui/controls/KeyBox.h"
 #include "ui/controls/RadioButton.h"
@@ -15,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
 #include <map>
 #include <set>
 
@@ -24,6 +26,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+using namespace std::chrono_literals;
 
 // Everything of the panel the window reads or replaces, so one comparison checks them all.
 struct PanelMembers {
@@ -474,6 +477,80 @@ TEST_F(OptionsWindow, OkWithEveryLevelDeletedLeavesNoLevel) {
   EXPECT_EQ(panel()->getPartialCloseList(), "");
 }
 
+// The grid as the user works it: its rows are the levels Ok saves, in the grid's order.
+TEST_F(OptionsWindow, TheGridStartsEditsSortsAndDeletesLevels) {
+  setMembers(stored());
+  openOptions();
+  std::vector<std::string> shown;
+  onUiThread([&](frmMainForm&) {
+    auto& grid = get<ui::Grid>("dgvPartialClose");
+    EXPECT_EQ(grid.toString(),
+              "dgvPartialClose Grid \"\" 3,3 304x346 back 255,255,255 tabstop columns "
+              "[use \"Use\" check nosort] [points \"Points\" numeric -9999..9999 step 1 places 0] "
+              "[percent \"Percent\" numeric nosort 0..100 step 1 places 0] "
+              "[SLTP \"SL/TP\" text nosort] addrows deleterows rowheaders background 240,240,240 "
+              "rows 2");
+    EXPECT_FALSE(grid.cellEditable(grid.rowKeys()[0], 3)) << "SL/TP follows the points only";
+    const auto edit = [&grid](int key, int column, const char* typed) {
+      grid.userClickCell(key, column);
+      grid.editor()->select(0, static_cast<int>(grid.editor()->text().size()));
+      grid.editor()->type(typed);
+      grid.endEdit();
+    };
+    const int added = *grid.userAddRow();
+    shown.push_back(grid.rowString(added));
+    edit(added, 1, "40");
+    shown.push_back(grid.rowString(added));
+    edit(added, 2, "25");
+    grid.userClickCell(added, 0);
+    shown.push_back(grid.rowString(added));
+    grid.userClickHeader(1);  // by Points: -60, 40, 150
+    grid.userDeleteRow(grid.rowKeys()[0]);
+  });
+  EXPECT_THAT(shown, ElementsAre("[ ] | 0 | 50 | SL", "[ ] | 40 | 50 | TP", "[x] | 40 | 25 | TP"));
+  click("btnSave");
+  EXPECT_EQ(members().levels,
+            (PartialCloseList{PartialClose(true, "TP", 40, 25), PartialClose(true, "TP", 150, 30)}));
+}
+
+// The chooser answers on its own thread; the answer reaches the window on the panel's thread,
+// and a window closed meanwhile is left alone.
+TEST_F(OptionsWindow, AChosenFolderReplacesTheFolderTextUnlessTheWindowHasGone) {
+  setMembers(stored());
+  openOptions();
+  const auto folderText = [this] {
+    std::string text;
+    onUiThread([&](frmMainForm&) { text = get<ui::TextBox>("tbScreenshotFolderName").text(); });
+    return text;
+  };
+  const auto choose = [this] {
+    click("btnChooseScreenshotFolder");
+    ASSERT_TRUE(env().workers.waitIdle(10s));
+  };
+  env().dialogs.chooseFolderWith([] { return std::nullopt; });
+  choose();
+  EXPECT_EQ(folderText(), "C:\\shots") << "nothing chosen";
+  env().dialogs.chooseFolderWith([] { return std::optional<std::string>("D:\\charts"); });
+  choose();
+  EXPECT_EQ(folderText(), "D:\\charts");
+
+  auto answer = std::make_shared<std::promise<void>>();
+  std::shared_future<void> given = answer->get_future().share();
+  env().dialogs.chooseFolderWith([given] {
+    given.wait();
+    return std::optional<std::string>("E:\\late");
+  });
+  click("btnChooseScreenshotFolder");
+  onUiThread([this](frmMainForm&) { options_.reset(); });
+  answer->set_value();
+  ASSERT_TRUE(env().workers.waitIdle(10s));
+  onUiThread([](frmMainForm&) {});
+  env().dialogs.chooseFolderWith(nullptr);
+  openOptions();
+  EXPECT_EQ(folderText(), "C:\\shots") << "the panel keeps its folder";
+  EXPECT_TRUE(messages().empty());
+}
+
 TEST(PartialCloseRows, NewRowsAndTheSideFollowingThePoints) {
   ui::PartialCloseRows rows;
   EXPECT_EQ(rows.addNewEntry(), 0u);
@@ -524,7 +601,7 @@ TEST(OptionsLayout, TheTabKeyStops) {
     switch (control->kind()) {
       case K::CheckBox: expected = control->name() == "cbConvertCFD"; break;
       case K::NumberBox: case K::TextBox: case K::KeyBox: case K::HourBox: case K::RadioButton:
-      case K::Button: case K::TabControl: expected = true; break;
+      case K::Button: case K::TabControl: case K::Grid: expected = true; break;
       default: expected = false;
     }
     EXPECT_EQ(control->tabStop(), expected) << control->name();

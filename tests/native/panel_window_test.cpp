@@ -196,12 +196,32 @@ TEST_F(PanelWindow, HelpItemsOpenTheManualAndVideoInTheUsersLanguage) {
   close();
 }
 
-TEST_F(PanelWindow, TradeOptionsDoesNothingYet) {
+TEST_F(PanelWindow, TradeOptionsOpensTheOptionsModalOnTopLikeThePanelAndOkReplacesTheRecords) {
   auto p = openForChart();
-  onUi(*p, [&] { p->form().get<ui::MenuItem>("tradeOptionsToolStripMenuItem").userClick(); });
-  drainUi(*p);
-  EXPECT_TRUE(env().views.takeModalForms().empty());
-  EXPECT_TRUE(env().browser.take().empty());
+  const int trailing = p->getTSValue(0);
+  struct Case {
+    const char* button;
+    bool onTop;
+    int trailingAfter;
+  };
+  for (const Case& c : {Case{"btnCancel", false, trailing}, Case{"btnSave", true, 1 - trailing}}) {
+    SCOPED_TRACE(c.button);
+    env().views.whileModal([&c](ui::Form& options) {
+      options.get<ui::CheckBox>("cbTrailingStop").userClick();
+      options.get<ui::Button>(c.button).userClick();
+    });
+    onUi(*p, [&] {
+      if (p->form().get<ui::CheckBox>("cbAlwaysOnTop").checked() != c.onTop)
+        p->form().get<ui::CheckBox>("cbAlwaysOnTop").userClick();
+      p->form().get<ui::MenuItem>("tradeOptionsToolStripMenuItem").userClick();
+    });
+    drainUi(*p);  // the window opens once the click's own work has returned
+    const auto shown = env().views.takeModalForms();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("\"Options\""), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[0].find(" topmost") != std::string::npos, c.onTop) << shown[0];
+    EXPECT_EQ(p->getTSValue(0), c.trailingAfter);
+  }
   EXPECT_TRUE(messages().empty());
   close();
 }

@@ -17,15 +17,12 @@
 using namespace std::chrono_literals;
 using ztm::hostsim::PanelControls;
 using ztm::testing::Host;
+using ztm::testing::dismissReports;
 using ztm::testing::eventually;
 using ztm::testing::pinnedPanel;
 
 namespace {
 
-// The advisor's reports are message boxes owned by the panel: read and dismissed.
-std::vector<std::wstring> dismissReports(const Host& host) {
-  return ztm::testing::answerDialogs(host.id(), IDOK);
-}
 
 double number(const std::string& text) { return std::stod(text); }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -487,6 +488,263 @@ TEST_F(Screenshot, IntoAMissingFolderIsToldAndWritesNothing) {
   EXPECT_NE(seen[0].text, L"");
   EXPECT_EQ(seen[0].text.find(L"ZTM"), std::wstring::npos);
   EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder is never created";
+}
+
+
+// --- the options window ---
+
+struct ChildSearch {
+  const wchar_t* className;
+  std::function<bool(HWND, const std::wstring&)> wanted;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK findChild(HWND window, LPARAM data) {
+  auto& search = *reinterpret_cast<ChildSearch*>(data);
+  wchar_t name[64] = {}, text[128] = {};
+  GetClassNameW(window, name, 64);
+  GetWindowTextW(window, text, 128);
+  if (_wcsicmp(name, search.className) != 0 || !search.wanted(window, text)) return TRUE;
+  search.found = window;
+  return FALSE;
+}
+
+// The first child of `root`, at any depth in creation order, of the class whose text `wanted`
+// accepts.
+HWND childOf(HWND root, const wchar_t* className,
+             std::function<bool(HWND, const std::wstring&)> wanted) {
+  ChildSearch search{className, std::move(wanted)};
+  EnumChildWindows(root, &findChild, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND childWithText(HWND root, const wchar_t* className, const wchar_t* text) {
+  return childOf(root, className, [text](HWND, const std::wstring& shown) { return shown == text; });
+}
+
+// A time of day as the hour box shows it: two digits, ":", two digits, ":", two digits.
+bool looksLikeHour(const std::wstring& text) {
+  return text.size() == 8 && text[2] == L':' && text[5] == L':';
+}
+
+void postClick(HWND window, int x, int y) {
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+class OptionsWindow : public PanelInChart {
+ protected:
+  // Opens the options window from the Tools menu and waits until it is shown.
+  HWND open() {
+    panel->post([&] { panel->form().get<ui::MenuItem>("tradeOptionsToolStripMenuItem").userClick(); });
+    HWND options = nullptr;
+    EXPECT_TRUE(pumpUntil([&] {
+      options = FindWindowW(L"ZelvanTradeManagerForm", L"Options");
+      return options && IsWindowVisible(options);
+    }));
+    settle();
+    return options;
+  }
+  bool waitClosed(HWND options) {
+    const bool closed = pumpUntil([&] { return !IsWindow(options); });
+    settle();
+    return closed;
+  }
+  // Shows the tab at `index` as a click on its header does.
+  void selectTab(HWND options, int index) {
+    HWND tabs = childOf(options, L"SysTabControl32", [](HWND, const std::wstring&) { return true; });
+    RECT header = {};
+    SendMessageW(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&header));
+    postClick(tabs, (header.left + header.right) / 2, (header.top + header.bottom) / 2);
+    settle();
+  }
+  HWND focusOf(HWND window) const {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+  }
+  static void type(HWND edit, const wchar_t* text) {
+    for (; *text; ++text) PostMessageW(edit, WM_CHAR, *text, 0);
+  }
+};
+
+TEST_F(OptionsWindow, OpensFromTheToolsMenuModalFixedCentredWithFiveEqualTabs) {
+  openPanel(chart);
+  HWND options = open();
+  ASSERT_TRUE(options);
+  RECT client = {}, box = {}, owner = {};
+  GetClientRect(options, &client);
+  EXPECT_EQ(client.right, 318);
+  EXPECT_EQ(client.bottom, 407);
+  GetWindowRect(options, &box);
+  GetWindowRect(panelWindow(), &owner);
+  EXPECT_LE(std::abs((box.left + box.right) - (owner.left + owner.right)), 1);
+  EXPECT_LE(std::abs((box.top + box.bottom) - (owner.top + owner.bottom)), 1);
+  EXPECT_FALSE(GetWindowLongW(options, GWL_STYLE) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+  EXPECT_FALSE(IsWindowEnabled(panelWindow())) << "modal";
+
+  HWND tabs = childOf(options, L"SysTabControl32", [](HWND, const std::wstring&) { return true; });
+  ASSERT_TRUE(tabs);
+  EXPECT_TRUE(GetWindowLongW(tabs, GWL_STYLE) & TCS_HOTTRACK);
+  ASSERT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 5);
+  // Equal headers, as wide as five fit beside the selected one's overhang, and no arrows.
+  RECT first = {}, last = {}, control = {};
+  SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  SendMessageW(tabs, TCM_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&last));
+  GetClientRect(tabs, &control);
+  EXPECT_EQ(last.right - last.left, first.right - first.left);
+  EXPECT_GE(first.right - first.left, 62);
+  EXPECT_LE(last.right + 2, control.right);
+  HWND arrows = FindWindowExW(tabs, nullptr, UPDOWN_CLASSW, nullptr);
+  EXPECT_FALSE(arrows && IsWindowVisible(arrows)) << "the headers scroll";
+  // The host goes on reading the panel while the window is open.
+  EXPECT_EQ(panel->getTSValue(0), 0);
+
+  PostMessageW(childWithText(options, L"Button", L"Cancel"), BM_CLICK, 0, 0);
+  ASSERT_TRUE(waitClosed(options));
+  EXPECT_TRUE(IsWindowEnabled(panelWindow()));
+  EXPECT_TRUE(watcher.seen().empty());
+}
+
+TEST_F(OptionsWindow, EscapeCancelAndTheCloseBoxChangeNothing) {
+  openPanel(chart);
+  const std::function<void(HWND)> ways[] = {
+      [](HWND options) { PostMessageW(options, WM_KEYDOWN, VK_ESCAPE, 0); },
+      [](HWND options) { PostMessageW(childWithText(options, L"Button", L"Cancel"), BM_CLICK, 0, 0); },
+      [](HWND options) { PostMessageW(options, WM_CLOSE, 0, 0); },
+  };
+  for (const auto& cancel : ways) {
+    const int trailingOn = panel->getTSValue(0);
+    HWND options = open();
+    ASSERT_TRUE(options);
+    SendMessageW(childWithText(options, L"Button", L"Use"), BM_CLICK, 0, 0);
+    cancel(options);
+    ASSERT_TRUE(waitClosed(options));
+    EXPECT_EQ(panel->getTSValue(0), trailingOn);
+  }
+  EXPECT_TRUE(watcher.seen().empty());
+}
+
+TEST_F(OptionsWindow, AnHourRefusedKeepsTheFocusAndStopsOkUntilItIsATime) {
+  openPanel(chart);
+  HWND options = open();
+  ASSERT_TRUE(options);
+  selectTab(options, 3);
+  SendMessageW(childWithText(options, L"Button", L"Close orders"), BM_CLICK, 0, 0);
+  HWND hour = childOf(options, L"Edit", [](HWND, const std::wstring& text) { return looksLikeHour(text); });
+  ASSERT_TRUE(hour);
+  postClick(hour, 2, 2);
+  settle();
+  ASSERT_EQ(focusOf(options), hour);
+  SendMessageW(hour, EM_SETSEL, 0, -1);
+  type(hour, L"240000");
+  settle();
+  wchar_t text[16] = {};
+  GetWindowTextW(hour, text, 16);
+  EXPECT_STREQ(text, L"24:00:00");
+
+  HWND ok = childWithText(options, L"Button", L"Ok");
+  postClick(ok, 5, 5);
+  const auto refusal = watcher.waitForDialog(20s);
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->text, L"Not a valid time format ('hh:mm:ss').");
+  settle();
+  EXPECT_TRUE(IsWindow(options)) << "Ok is not carried out";
+  EXPECT_EQ(focusOf(options), hour);
+  const LRESULT selection = SendMessageW(hour, EM_GETSEL, 0, 0);
+  EXPECT_EQ(LOWORD(selection), 0);
+  EXPECT_EQ(HIWORD(selection), 8) << "the whole text selected";
+  EXPECT_EQ(panel->getTimeToCloseBuySell(0), "");
+
+  type(hour, L"235959");
+  settle();
+  postClick(ok, 5, 5);
+  ASSERT_TRUE(waitClosed(options));
+  const std::string moment = panel->getTimeToCloseBuySell(0);
+  EXPECT_EQ(moment.substr(moment.size() - 8), "23:59:59") << moment;
+  EXPECT_EQ(watcher.seen().size(), 1u);
+}
+
+TEST_F(OptionsWindow, OkChangesWhatTheHostReadsAtOnce) {
+  openPanel(chart);
+  const int start = panel->getTSValue(1);
+  const bool executionInfo = panel->getInfoRealization();
+  HWND options = open();
+  ASSERT_TRUE(options);
+  SendMessageW(childWithText(options, L"Button", L"Use"), BM_CLICK, 0, 0);
+  HWND trailing = childWithText(options, L"Button", L"Trailing Stop");
+  HWND startBox = FindWindowExW(trailing, nullptr, L"Edit", nullptr);
+  ASSERT_TRUE(startBox);
+  for (int i = 0; i < 3; ++i) PostMessageW(startBox, WM_KEYDOWN, VK_UP, 0);
+  settle();
+
+  selectTab(options, 1);
+  HWND grid = childOf(options, L"ZelvanTradeManagerGrid", [](HWND, const std::wstring&) { return true; });
+  ASSERT_TRUE(grid);
+  // The new-entry row lies under the levels and the header, each one row high: a click on its
+  // Use cell, right of the row headers.
+  const std::size_t levels = panel->lPartialClose.get()->size();
+  postClick(grid, 40, 22 * static_cast<int>(levels + 1) + 11);
+  settle();
+
+  selectTab(options, 4);
+  SendMessageW(childWithText(options, L"Button", L"Execution Info"), BM_CLICK, 0, 0);
+  PostMessageW(childWithText(options, L"Button", L"Ok"), BM_CLICK, 0, 0);
+  ASSERT_TRUE(waitClosed(options));
+
+  EXPECT_EQ(panel->getTSValue(0), 1);
+  EXPECT_EQ(panel->getTSValue(1), start + 3);
+  EXPECT_EQ(panel->getInfoRealization(), !executionInfo);
+  // A level started in the new-entry row with its Use ticked by the same click.
+  const auto after = panel->lPartialClose.get();
+  ASSERT_EQ(after->size(), levels + 1);
+  EXPECT_TRUE(after->back().isUsed);
+  EXPECT_EQ(after->back().SLTP, "SL");
+  EXPECT_EQ(after->back().pips, 0);
+  EXPECT_EQ(after->back().percent, 50);
+  const std::string list = panel->getPartialCloseList();
+  EXPECT_EQ(list.substr(list.size() - 4), "0:50") << list;
+  EXPECT_TRUE(watcher.seen().empty());
+}
+
+TEST_F(OptionsWindow, ARowHeaderClickAndDeleteRemoveALevel) {
+  openPanel(chart);
+  onUi([&] {
+    panel->lPartialClose.replace(
+        {PartialClose(true, "TP", 150, 50), PartialClose(true, "SL", -80, 30)});
+  });
+  HWND options = open();
+  ASSERT_TRUE(options);
+  selectTab(options, 1);
+  HWND grid =
+      childOf(options, L"ZelvanTradeManagerGrid", [](HWND, const std::wstring&) { return true; });
+  ASSERT_TRUE(grid);
+  postClick(grid, 10, 22 + 11);  // the first level's row header
+  PostMessageW(grid, WM_KEYDOWN, VK_DELETE, 0);
+  settle();
+  PostMessageW(childWithText(options, L"Button", L"Ok"), BM_CLICK, 0, 0);
+  ASSERT_TRUE(waitClosed(options));
+  EXPECT_EQ(*panel->lPartialClose.get(), (PartialCloseList{PartialClose(true, "SL", -80, 30)}));
+  EXPECT_EQ(panel->getPartialCloseList(), "-80:30");
+}
+
+TEST_F(PanelInChart, PresetsWindowClosesOnEscapeChangingNothing) {
+  openPanel(chart);
+  const std::string name = panel->getCurrentSettingsName();
+  panel->post([&] { panel->form().get<ui::MenuItem>("presetsToolStripMenuItem").userClick(); });
+  HWND presets = nullptr;
+  ASSERT_TRUE(pumpUntil([&] {
+    presets = FindWindowW(L"ZelvanTradeManagerForm", L"Presets");
+    return presets && IsWindowVisible(presets);
+  }));
+  PostMessageW(presets, WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_TRUE(pumpUntil([&] { return !IsWindow(presets); }));
+  settle();
+  EXPECT_TRUE(IsWindowEnabled(panelWindow()));
+  EXPECT_EQ(panel->getCurrentSettingsName(), name);
+  EXPECT_EQ(panel->getButtonActionValue(7), 0);
+  EXPECT_TRUE(watcher.seen().empty());
 }
 
 }  // namespace

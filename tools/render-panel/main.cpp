@@ -1,6 +1,7 @@
 // render-panel OUT_FOLDER: shows the panel's Form the way a trader sees it, on each page, and
-// its About box, the presets window and the order table (a real panel's, with a few orders),
-// and writes what the screen shows of the windows as BMP files into OUT_FOLDER, to be looked at.
+// its About box, the presets window, the order table (a real panel's, with a few orders) and
+// the options window on each of its tabs, and writes what the screen shows of the windows as
+// BMP files into OUT_FOLDER, to be looked at.
 
 #include "core/frmMainForm.h"
 #include "platform/win32/BitmapCapture.h"
@@ -22,6 +23,7 @@
 #include "ui/presets/Presets.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -92,45 +94,73 @@ void onPanelThread(frmMainForm& panel, std::function<void()> work) {
   }
 }
 
-// A panel in a stand-in chart opens its order table from the Tools menu; three orders come, one
-// is put in its editing state, then three column groups are hidden. Returns the failures.
-int renderOrderTable(const std::wstring& folder) {
-  HWND chart = CreateWindowExW(0, L"STATIC", L"EURUSD,H1", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
-                               900, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  static auto* environment = new win32::Win32Environment;
-  win32::PanelWindows views;
-  PanelArguments arguments;
-  arguments.instrument = "EURUSD";
-  arguments.magic = 1234;
-  arguments.isTesting = false;
-  arguments.bid = 1.08456;
-  arguments.ask = 1.08471;
-  arguments.equity = 10000;
-  arguments.handle = static_cast<int>(reinterpret_cast<std::intptr_t>(chart));
-  auto panel = std::make_shared<frmMainForm>(environment->platform(), views, arguments);
-  auto thread = environment->uiThreads.start([panel](UiLoop& loop) { panel->showMyForm(loop); });
-  panel->attachLoop(thread->loop());
-  while (panel->windowHandle() == 0) onPanelThread(*panel, [] {});
-  const auto settle = [&] {
-    for (int round = 0; round < 3; ++round) onPanelThread(*panel, [] {});
+// A real panel in a stand-in chart, on its own UI thread as the terminal runs it; it closes with
+// the object.
+class ChartedPanel {
+ public:
+  ChartedPanel() {
+    // Far enough from the screen's edges for the windows centred on the panel.
+    chart_ = CreateWindowExW(0, L"STATIC", L"EURUSD,H1", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200,
+                             100, 900, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    static auto* environment = new win32::Win32Environment;
+    PanelArguments arguments;
+    arguments.instrument = "EURUSD";
+    arguments.magic = 1234;
+    arguments.isTesting = false;
+    arguments.bid = 1.08456;
+    arguments.ask = 1.08471;
+    arguments.equity = 10000;
+    arguments.handle = static_cast<int>(reinterpret_cast<std::intptr_t>(chart_));
+    panel_ = std::make_shared<frmMainForm>(environment->platform(), views_, arguments);
+    thread_ = environment->uiThreads.start([p = panel_](UiLoop& loop) { p->showMyForm(loop); });
+    panel_->attachLoop(thread_->loop());
+    while (panel_->windowHandle() == 0) onPanelThread(*panel_, [] {});
+  }
+  ChartedPanel(const ChartedPanel&) = delete;
+  ChartedPanel& operator=(const ChartedPanel&) = delete;
+  ~ChartedPanel() {
+    auto closed = std::async(std::launch::async, [p = panel_] { p->closeWindow(); });
+    while (closed.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready ||
+           !thread_->finished()) {
+      pumpMessages();
+    }
+    DestroyWindow(chart_);
+  }
+
+  frmMainForm& operator*() const { return *panel_; }
+  frmMainForm* operator->() const { return panel_.get(); }
+  void settle() {
+    for (int round = 0; round < 3; ++round) onPanelThread(*panel_, [] {});
     pumpMessages();
-  };
+  }
+
+ private:
+  HWND chart_ = nullptr;
+  win32::PanelWindows views_;
+  std::shared_ptr<frmMainForm> panel_;
+  std::unique_ptr<UiThread> thread_;
+};
+
+// A panel opens its order table from the Tools menu; three orders come, one is put in its
+// editing state, then three column groups are hidden. Returns the failures.
+int renderOrderTable(const std::wstring& folder) {
+  ChartedPanel panel;
   // Unpinned first, so the table stands free under the panel rather than inside the small chart.
   onPanelThread(*panel, [&] {
     panel->form().get<ui::CheckBox>("cbPin").userClick();
     panel->form().get<ui::MenuItem>("orderTableToolStripMenuItem").userClick();
   });
-  settle();
+  panel.settle();
   panel->startSynchronize();
   panel->actualizeOrder(40512, 0, 0.10, 1.08321, 1.08121, 1.08721, 13.50, 135);
   panel->actualizeOrder(40513, 1, 0.25, 1.08611, 1.08811, 1.08211, -35.00, -140);
   panel->actualizeOrder(40514, 2, 0.05, 1.08100, 0, 0, 0, 0);
   panel->endSynchronize();
-  settle();
+  panel.settle();
   onPanelThread(*panel, [&] {
     panel->orderForm()->grid().userClickCell(40513, static_cast<int>(ui::OrderColumn::Edit));
   });
-  settle();
+  panel.settle();
   const HWND table = FindWindowW(L"ZelvanTradeManagerForm", L"Order Table, EURUSD - 1234");
   int failures = 0;
   if (!table || !writeWindowBmp(table, folder + L"\\order-table.bmp")) ++failures;
@@ -140,14 +170,43 @@ int renderOrderTable(const std::wstring& folder) {
       panel->orderForm()->window().get<ui::MenuItem>(item).userClick();
     }
   });
-  settle();
+  panel.settle();
   if (!table || !writeWindowBmp(table, folder + L"\\order-table-columns.bmp")) ++failures;
-  auto closed = std::async(std::launch::async, [panel] { panel->closeWindow(); });
-  while (closed.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready ||
-         !thread->finished()) {
-    pumpMessages();
+  return failures;
+}
+
+// A panel with every option in use opens the options window from the Tools menu; each of its
+// five tabs is chosen by a click on its header and written as options-1.bmp to options-5.bmp.
+int renderOptions(const std::wstring& folder) {
+  ChartedPanel panel;
+  onPanelThread(*panel, [&] {
+    panel->sltpManagement.replace(SLTPManagement(true, 150, 100, 10, true, 200, 20, true, -250,
+                                                 false, 500));
+    panel->lPartialClose.replace(
+        {PartialClose(true, "TP", 150, 50), PartialClose(false, "SL", -80, 30)});
+    const LocalDateTime tomorrow{2030, 5, 17, 0, 0, 0};
+    panel->timeManagement.replace(TimeManagement(true, tomorrow, "21:30:00", false, tomorrow,
+                                                 "08:00:00", true, tomorrow, "08:05:00"));
+    panel->Screenshot = ScreenshotManagement(true, "C:\\Screens", "ZTM");
+    panel->form().get<ui::MenuItem>("tradeOptionsToolStripMenuItem").userClick();
+  });
+  HWND options = nullptr;
+  while (!(options = FindWindowW(L"ZelvanTradeManagerForm", L"Options"))) panel.settle();
+  panel.settle();
+  HWND tabs = FindWindowExW(options, nullptr, WC_TABCONTROLW, nullptr);
+  int failures = tabs ? 0 : 1;
+  for (int tab = 0; tabs && tab < 5; ++tab) {
+    RECT header = {};
+    SendMessageW(tabs, TCM_GETITEMRECT, tab, reinterpret_cast<LPARAM>(&header));
+    const LPARAM at = MAKELPARAM((header.left + header.right) / 2, (header.top + header.bottom) / 2);
+    PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(tabs, WM_LBUTTONUP, 0, at);
+    panel.settle();
+    const std::wstring name = L"\\options-" + std::to_wstring(tab + 1) + L".bmp";
+    if (!writeWindowBmp(options, folder + name)) ++failures;
   }
-  DestroyWindow(chart);
+  PostMessageW(options, WM_CLOSE, 0, 0);
+  panel.settle();
   return failures;
 }
 
@@ -236,5 +295,6 @@ int wmain(int argc, wchar_t** argv) {
   DestroyWindow(window.handle());
 
   failures += renderOrderTable(folder);
+  failures += renderOptions(folder);
   return failures == 0 ? 0 : 1;
 }

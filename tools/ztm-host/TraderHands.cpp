@@ -95,37 +95,56 @@ BOOL CALLBACK matchGrid(HWND window, LPARAM found) {
 
 }  // namespace
 
-PanelControls::PanelControls(HWND panel) : panel_(panel), model_(ui::buildPanelForm()) {}
+FormControls::FormControls(HWND window, std::unique_ptr<ui::Form> model)
+    : window_(window), model_(std::move(model)) {}
 
-HWND PanelControls::find(const std::string& name) const {
+PanelControls::PanelControls(HWND panel) : FormControls(panel, ui::buildPanelForm()) {}
+
+HWND FormControls::find(const std::string& name) const {
   const auto& controls = model_->controls();
   for (size_t i = 0; i < controls.size(); ++i) {
     if (controls[i]->name() != name) continue;
     IdSearch search{static_cast<int>(1001 + i), nullptr};
-    EnumChildWindows(panel_, &matchId, reinterpret_cast<LPARAM>(&search));
+    EnumChildWindows(window_, &matchId, reinterpret_cast<LPARAM>(&search));
     return search.found;
   }
   return nullptr;
 }
 
-void PanelControls::click(const std::string& name) const { command(name, BN_CLICKED); }
+void FormControls::click(const std::string& name) const { command(name, BN_CLICKED); }
 
-void PanelControls::tick(const std::string& name, bool on) const {
+void FormControls::post(const std::string& name) const {
+  HWND control = find(name);
+  PostMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
+               reinterpret_cast<LPARAM>(control));
+}
+
+std::wstring FormControls::text(const std::string& name) const {
+  wchar_t shown[256] = {};
+  SendMessageW(find(name), WM_GETTEXT, 256, reinterpret_cast<LPARAM>(shown));
+  return shown;
+}
+
+bool FormControls::checked(const std::string& name) const {
+  return SendMessageW(find(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void FormControls::tick(const std::string& name, bool on) const {
   HWND box = find(name);
   if ((SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED) != on) command(name, BN_CLICKED);
 }
 
-void PanelControls::select(const std::string& name, int index) const {
+void FormControls::select(const std::string& name, int index) const {
   SendMessageW(find(name), CB_SETCURSEL, index, 0);
   command(name, CBN_SELCHANGE);
 }
 
-void PanelControls::type(const std::string& name, const wchar_t* text) const {
+void FormControls::type(const std::string& name, const wchar_t* text) const {
   SendMessageW(find(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
   command(name, EN_KILLFOCUS);
 }
 
-void PanelControls::slide(const std::string& name, int position) const {
+void FormControls::slide(const std::string& name, int position) const {
   HWND slider = find(name);
   SendMessageW(slider, TBM_SETPOS, TRUE, position);
   SendMessageW(GetParent(slider), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position),
@@ -148,10 +167,8 @@ bool PanelControls::chooseMenuItem(const std::string& button, const std::string&
   }
   if (!listed) return false;
   // Posted: the menu runs its own loop inside the click, which a sent click would wait for.
-  HWND control = find(button);
-  PostMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
-               reinterpret_cast<LPARAM>(control));
-  return chooseFromMenu(GetWindowThreadProcessId(panel_, nullptr), steps - 1, timeoutMs);
+  post(button);
+  return chooseFromMenu(GetWindowThreadProcessId(window_, nullptr), steps - 1, timeoutMs);
 }
 
 bool chooseFromMenu(DWORD thread, int position, DWORD timeoutMs) {
@@ -169,7 +186,7 @@ bool chooseFromMenu(DWORD thread, int position, DWORD timeoutMs) {
   return true;
 }
 
-void PanelControls::command(const std::string& name, int code) const {
+void FormControls::command(const std::string& name, int code) const {
   HWND control = find(name);
   SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
                reinterpret_cast<LPARAM>(control));

@@ -13,29 +13,41 @@
 
 namespace ztm::hostsim {
 
-// The panel's controls by their Name: the view gives each control of the panel's model the id
-// 1000 plus its place in the model.
-class PanelControls {
+// A window's controls by their Name: the view gives each control of the window's model the id
+// 1000 plus its place in the model, so a model built alike finds them in another process.
+class FormControls {
  public:
-  explicit PanelControls(HWND panel);
+  FormControls(HWND window, std::unique_ptr<ui::Form> model);
 
   HWND find(const std::string& name) const;
   void click(const std::string& name) const;
+  // A click whose work may wait for the user (a menu, a modal window): posted, not waited for.
+  void post(const std::string& name) const;
+  // WM_GETTEXT, which reaches a control of another process (GetWindowText would not ask it).
+  std::wstring text(const std::string& name) const;
+  bool checked(const std::string& name) const;
   void tick(const std::string& name, bool on) const;
   void select(const std::string& name, int index) const;
   // Types a text and leaves the field, as a trader does before clicking a button.
   void type(const std::string& name, const wchar_t* text) const;
   void slide(const std::string& name, int position) const;
+
+ protected:
+  void command(const std::string& name, int code) const;
+
+  HWND window_;
+  std::unique_ptr<ui::Form> model_;
+};
+
+// The panel's controls, and its buttons' menus.
+class PanelControls : public FormControls {
+ public:
+  explicit PanelControls(HWND panel);
+
   // Clicks the button that opens `menu` and chooses the item of that Name in the menu it shows,
   // with the keys a trader would use. False when no menu showed within the time given.
   bool chooseMenuItem(const std::string& button, const std::string& menu,
                       const std::string& item, DWORD timeoutMs = 20000) const;
-
- private:
-  void command(const std::string& name, int code) const;
-
-  HWND panel_;
-  std::unique_ptr<ui::Form> model_;
 };
 
 // Waits for the popup menu that `thread` shows and chooses its item at `position` (from 0)

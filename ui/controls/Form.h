@@ -3,6 +3,7 @@
 #include "ui/controls/Control.h"
 #include "ui/controls/Signal.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -53,6 +54,15 @@ class Form : public Control {
   void showMenuUnder(const std::string& menu, const std::string& control) {
     menuShown.emit(menu, control);
   }
+  // The program asks that the window close, as its Ok does; the view closes it.
+  Signal<> closeRequested;
+  void close() { closeRequested.emit(); }
+  // The user closed the window with its close box.
+  Signal<> closeBoxClicked;
+  void userClose() { closeBoxClicked.emit(); }
+  // Asked on the UI thread before the user moves the keyboard focus to a control (its Name);
+  // false keeps the focus where it is and drops the click or key that would have moved it.
+  std::function<bool(std::string_view)> focusMoving;
 
   // The parent must be "" or a control added before; a Name may appear only once.
   template <class T, class... Args>

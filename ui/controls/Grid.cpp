@@ -557,6 +557,8 @@ std::string Grid::toString() const {
   }
   if (allowUserToAddRows) out << " addrows";
   if (allowUserToDeleteRows) out << " deleterows";
+  if (rowHeaders) out << " rowheaders";
+  if (backgroundColor) out << " background " << colorString(*backgroundColor);
   out << " rows " << rows_.size();
   return out.str();
 }

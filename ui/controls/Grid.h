@@ -67,6 +67,9 @@ class Grid : public Control {
   bool allowUserToAddRows = false;     // a new-entry row at the end
   bool allowUserToDeleteRows = false;  // the Delete key removes the current row
   bool editOnEnter = false;            // an editable cell is edited as soon as it is current
+  bool rowHeaders = false;             // a header cell left of each row
+  // The area beside and under the rows; unset: the system's application workspace colour.
+  std::optional<Color> backgroundColor;
 
   // The format numbers are shown and typed in; set before rows come.
   void setNumberFormat(NumberFormat numbers);

@@ -49,7 +49,12 @@ LocalDateTime& dayOf(TimeManagement& record, std::size_t group) {
 
 }  // namespace
 
-OptionsForm::OptionsForm(frmMainForm& panel) : panel_(panel), form_(ui::buildOptionsForm()) {
+OptionsForm::OptionsForm(frmMainForm& panel)
+    : panel_(panel),
+      form_(ui::buildOptionsForm()),
+      partialCloseGrid_(form_->get<ui::Grid>("dgvPartialClose"), partialCloseRows_,
+                        [this](const std::string& text) { show(text); }),
+      alive_(std::make_shared<ui::Form*>(form_.get())) {
   form_->setTopMost(panel.form().topMost());
   connectEnableRules();
   loadStep("", [this] { loadSlTp(); });
@@ -60,6 +65,34 @@ OptionsForm::OptionsForm(frmMainForm& panel) : panel_(panel), form_(ui::buildOpt
   loadStep("loadInfo:", [this] { loadInfo(); });
   form_->get<ui::Button>("btnSave").clicked.connect([this] { btnSave_Click(); });
   form_->get<ui::Button>("btnCancel").clicked.connect([this] { btnCancel_Click(); });
+  form_->get<ui::Button>("btnChooseScreenshotFolder").clicked.connect([this] {
+    chooseScreenshotFolder();
+  });
+  form_->focusMoving = [this](std::string_view control) { return userFocus(control); };
+  form_->closeBoxClicked.connect([this] { closeBox(); });
+  closed.connect([this] { form_->close(); });
+}
+
+void OptionsForm::chooseScreenshotFolder() {
+  std::weak_ptr<ui::Form*> alive = alive_;
+  std::weak_ptr<frmMainForm> panel = panel_.weak_from_this();
+  Dialogs& dialogs = panel_.platform().dialogs;
+  panel_.platform().workers.start([alive, panel, &dialogs] {
+    std::optional<std::string> folder;
+    try {
+      folder = dialogs.chooseFolder();
+    } catch (...) {
+      dialogs.show({describeFailure(std::current_exception(), "Choose"), "", MessageButtons::Ok,
+                    MessageIcon::None, 0});
+    }
+    auto owner = panel.lock();
+    if (!folder || !owner) return;
+    // The window's thread is the only one that touches it, and the only one that ends it.
+    owner->post([alive, folder = *folder] {
+      if (auto form = alive.lock())
+        (*form)->get<ui::TextBox>("tbScreenshotFolderName").setText(folder);
+    });
+  });
 }
 
 template <class Step>
@@ -117,7 +150,10 @@ void OptionsForm::loadSlTp() {
   loadNumber(form_->get<ui::NumberBox>("nudGlobalTP"), Decimal::fromDouble(record->GlobalTPValue));
 }
 
-void OptionsForm::loadPartialClose() { partialCloseRows_.load(*panel_.lPartialClose.get()); }
+void OptionsForm::loadPartialClose() {
+  partialCloseRows_.load(*panel_.lPartialClose.get());
+  partialCloseGrid_.showRows();
+}
 
 void OptionsForm::loadShortcuts() {
   const std::vector<ui::Shortcut>& list = panel_.lShortcuts;

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "ui/controls/Form.h"
 #include "ui/controls/Signal.h"
+#include "ui/options/PartialCloseGrid.h"
 #include "ui/options/PartialCloseRows.h"
 
 #include <memory>
@@ -49,6 +50,9 @@ class OptionsForm {
   void btnCancel_Click();
   // The close box: the window goes without changing the panel.
   void closeBox() { finish(Outcome::Cancelled); }
+  // "Choose": the system's folder chooser on a worker thread of its own, so the window goes on
+  // working; a folder chosen replaces the folder text, unless the window has closed by then.
+  void chooseScreenshotFolder();
   Outcome outcome() const { return outcome_; }
   // Fired once, when Ok or a cancel ends the window.
   ui::Signal<> closed;
@@ -76,6 +80,9 @@ class OptionsForm {
   frmMainForm& panel_;
   std::unique_ptr<ui::Form> form_;
   ui::PartialCloseRows partialCloseRows_;
+  ui::PartialCloseGrid partialCloseGrid_;
+  // Gone with the window: a folder chosen afterwards finds no form to write to.
+  std::shared_ptr<ui::Form*> alive_;
   std::string focused_;
   Outcome outcome_ = Outcome::Open;
   WindowHandle owner_ = 0;

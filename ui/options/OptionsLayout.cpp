@@ -8,6 +8,7 @@
 #include "ui/controls/NumberBox.h"
 #include "ui/controls/RadioButton.h"
 #include "ui/controls/SimpleControls.h"
+#include "ui/options/PartialCloseGrid.h"
 #include "ui/panel/Shortcuts.h"
 
 #include <string>
@@ -182,7 +183,7 @@ std::unique_ptr<Form> buildOptionsForm() {
 
   Builder build(*form);
   build.slTpTab();
-  // The partial-close grid joins tpPartialClose with the grid control kind.
+  PartialCloseGrid::build(*form, "tpPartialClose");
   build.shortcutsTab();
   build.timeTab();
   build.infoTab();

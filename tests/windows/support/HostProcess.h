@@ -155,4 +155,9 @@ inline std::vector<std::wstring> answerDialogs(DWORD process, int button) {
   return found.texts;
 }
 
+// The advisor's reports and the panel's questions shown now, answered with `button`.
+inline std::vector<std::wstring> dismissReports(const Host& host, int button = IDOK) {
+  return answerDialogs(host.id(), button);
+}
+
 }  // namespace ztm::testing

@@ -70,7 +70,7 @@ bool ControlView::scroll() { return false; }
 bool ControlView::draw(const DRAWITEMSTRUCT&) { return false; }
 bool ControlView::key(UINT, WPARAM) { return false; }
 
-bool ControlView::color(HDC dc, LRESULT& result) {
+ui::Color ControlView::shownBackColor() const {
   ui::Color back = model_.backColor();
   if (back.a == 0) {
     // Transparent: the container's colour shows through.
@@ -78,6 +78,11 @@ bool ControlView::color(HDC dc, LRESULT& result) {
         model_.parent().empty() ? &model_.form() : model_.form().find(model_.parent());
     back = container ? container->backColor() : ui::colors::control;
   }
+  return back;
+}
+
+bool ControlView::color(HDC dc, LRESULT& result) {
+  const ui::Color back = shownBackColor();
   SetTextColor(dc, model_.enabled() ? colorRef(model_.foreColor()) : GetSysColor(COLOR_GRAYTEXT));
   SetBkColor(dc, colorRef(back));
   SetBkMode(dc, TRANSPARENT);

@@ -125,6 +125,8 @@ class ControlView {
   void moveTo(int width, int height);
   // The model's text measured in its font with DrawText's `format`.
   RECT measureText(UINT format) const;
+  // The model's back colour, or its container's where the model's is transparent.
+  ui::Color shownBackColor() const;
 
   ViewHost& host_;
   ui::Control& model_;

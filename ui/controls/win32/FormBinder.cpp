@@ -32,7 +32,8 @@ void initCommonControls() {
   static std::once_flag done;
   std::call_once(done, [] {
     INITCOMMONCONTROLSEX init = {sizeof init, ICC_WIN95_CLASSES | ICC_TAB_CLASSES |
-                                                  ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
+                                                  ICC_BAR_CLASSES | ICC_UPDOWN_CLASS |
+                                                  ICC_DATE_CLASSES};
     InitCommonControlsEx(&init);
   });
 }
@@ -536,6 +537,13 @@ FormBinder::Bound* FormBinder::boundByName(std::string_view name) const {
 HWND FormBinder::handleOf(std::string_view name) const {
   Bound* bound = boundByName(name);
   return bound ? bound->window() : nullptr;
+}
+
+ui::Control* FormBinder::controlAt(HWND window) const {
+  for (; window && window != window_; window = GetParent(window)) {
+    if (Bound* bound = boundByWindow(window)) return bound->model;
+  }
+  return window ? &form_ : nullptr;
 }
 
 HWND FormBinder::arrowsOf(std::string_view name) const {

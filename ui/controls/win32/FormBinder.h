@@ -52,6 +52,8 @@ class FormBinder : private ViewHost {
   // The window made for a control by Name (a number box: its edit); null for menus and unknown
   // names.
   HWND handleOf(std::string_view name) const;
+  // The control a window belongs to (a part of it, or a window inside one); null for none.
+  ui::Control* controlAt(HWND window) const;
   // The arrows of a number box; null for other controls.
   HWND arrowsOf(std::string_view name) const;
   // The rectangle a control occupies, in its container's client pixels.

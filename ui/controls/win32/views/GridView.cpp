@@ -35,6 +35,7 @@ constexpr UINT kEditChanged = WM_APP + 3;
 constexpr UINT_PTR kEditorSubclass = 1;
 
 constexpr int kRowHeight = 22;
+constexpr int kRowHeaderWidth = 20;
 constexpr int kCellPadding = 4;
 constexpr COLORREF kGridLine = RGB(160, 160, 160);
 
@@ -125,11 +126,15 @@ class GridView : public ControlView {
           typed();
         }
         return 0;
-      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDOWN: {
         SetFocus(self);
         press(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
         placeCaret();
+        // The current row may have moved, which the row headers show.
+        const RECT headers = {0, 0, rowHeaderWidth(), 0x7FFF};
+        if (headers.right > 0) InvalidateRect(self, &headers, FALSE);
         return 0;
+      }
       case WM_MOUSEMOVE:
         if (pressedHeader_ && (wParam & MK_LBUTTON) &&
             std::abs(static_cast<short>(LOWORD(lParam)) - pressX_) > GetSystemMetrics(SM_CXDRAG)) {
@@ -143,6 +148,10 @@ class GridView : public ControlView {
         if (reinterpret_cast<HWND>(lParam) != self) pressedHeader_.reset();
         return 0;
       case WM_KEYDOWN:
+        if (wParam == VK_DELETE) {
+          deleteCurrentRow();
+          return 0;
+        }
         if (!gridKey(wParam)) return DefWindowProcW(self, message, wParam, lParam);
         return 0;
       case WM_SETFOCUS:
@@ -167,7 +176,7 @@ class GridView : public ControlView {
       case WM_MOUSEWHEEL:
         scrollBy(-GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
         return 0;
-      // Tab moves between the cells, as the arrows do.
+      // Tab moves between the cells, as the arrows do, and leaves the grid past its edge.
       case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
       default: return DefWindowProcW(self, message, wParam, lParam);
     }
@@ -182,6 +191,16 @@ class GridView : public ControlView {
 
   ui::Grid& grid() const { return static_cast<ui::Grid&>(model_); }
   int rowHeight() const { return host_.scale()(kRowHeight); }
+  int rowHeaderWidth() const { return grid().rowHeaders ? host_.scale()(kRowHeaderWidth) : 0; }
+  // The rows drawn: the model's, and the empty new-entry row where the user may add one.
+  int drawnRows() const {
+    return static_cast<int>(keys_.size()) + (grid().allowUserToAddRows ? 1 : 0);
+  }
+
+  void deleteCurrentRow() {
+    const auto current = grid().currentCell();
+    if (current && !grid().editor()) grid().userDeleteRow(current->first);
+  }
 
   // Columns in display order share the width by their fill weights; the header grows until
   // every wrapped header text fits.
@@ -204,11 +223,12 @@ class GridView : public ControlView {
     int weights = 0;
     for (int i : order) weights += std::max(1, columns[static_cast<std::size_t>(i)].fillWeight);
     shown_.clear();
-    int left = 0, used = 0;
+    const int start = rowHeaderWidth();
+    int left = start, used = 0;
     for (int i : order) {
       used += std::max(1, columns[static_cast<std::size_t>(i)].fillWeight);
-      const int right = weights > 0 ? static_cast<int>(static_cast<long long>(client.right) *
-                                                       used / weights)
+      const int right = weights > 0 ? start + static_cast<int>(static_cast<long long>(
+                                                  client.right - start) * used / weights)
                                     : left;
       shown_.push_back({i, left, right});
       left = right;
@@ -235,11 +255,11 @@ class GridView : public ControlView {
     rowOf_.clear();
     for (std::size_t i = 0; i < keys_.size(); ++i) rowOf_[keys_[i]] = static_cast<int>(i);
     const int page = std::max(1, static_cast<int>(client.bottom - headerHeight_) / rowHeight());
-    top_ = std::clamp(top_, 0, std::max(0, static_cast<int>(keys_.size()) - page));
+    top_ = std::clamp(top_, 0, std::max(0, drawnRows() - page));
     SCROLLINFO scroll = {};
     scroll.cbSize = sizeof scroll;
     scroll.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    scroll.nMax = std::max(0, static_cast<int>(keys_.size()) - 1);
+    scroll.nMax = std::max(0, drawnRows() - 1);
     scroll.nPage = static_cast<UINT>(page);
     scroll.nPos = top_;
     SetScrollInfo(self, SB_VERT, &scroll, TRUE);
@@ -359,7 +379,13 @@ class GridView : public ControlView {
       default: break;
     }
     if (move) {
-      grid().userMove(*move);
+      if (!grid().userMove(*move) && key == VK_TAB) {
+        // Past the last cell (before the first with Shift) Tab goes on to the window's next
+        // input, as a dialog's Tab does.
+        HWND self = window();
+        if (HWND next = GetNextDlgTabItem(GetAncestor(self, GA_ROOT), self, shift)) SetFocus(next);
+        return true;
+      }
       scrollToCurrent();
       placeCaret();
       return true;
@@ -503,6 +529,10 @@ class GridView : public ControlView {
   // A header pressed is a click when released where it was, a drag to another place once the
   // mouse has moved further than the system's drag distance.
   void press(int x, int y) {
+    if (x < rowHeaderWidth()) {
+      selectRow(y);
+      return;
+    }
     const Shown* column = columnAt(x);
     if (!column) return;
     if (y < headerHeight_) {
@@ -513,7 +543,12 @@ class GridView : public ControlView {
       return;
     }
     const int row = top_ + (y - headerHeight_) / rowHeight();
-    if (row < 0 || row >= static_cast<int>(keys_.size())) return;
+    if (row < 0 || row >= drawnRows()) return;
+    if (row == static_cast<int>(keys_.size())) {
+      // A click in the new-entry row starts a row there, with the clicked cell current.
+      if (const auto added = grid().userAddRow()) grid().userClickCell(*added, column->index);
+      return;
+    }
     const int key = keys_[static_cast<std::size_t>(row)];
     if (!grid().hasRow(key)) return;
     grid().userClickCell(key, column->index);
@@ -558,6 +593,14 @@ class GridView : public ControlView {
     }
   }
 
+  // A row header click makes the row's first shown cell current, so Delete removes the row.
+  void selectRow(int y) {
+    const int row = top_ + (y - headerHeight_) / rowHeight();
+    if (y < headerHeight_ || row < 0 || row >= static_cast<int>(keys_.size()) || shown_.empty())
+      return;
+    grid().setCurrentCell(keys_[static_cast<std::size_t>(row)], shown_.front().index);
+  }
+
   void paint() {
     HWND self = window();
     PAINTSTRUCT paintStruct;
@@ -568,16 +611,22 @@ class GridView : public ControlView {
     SetBkMode(dc, TRANSPARENT);
     const RECT& dirty = paintStruct.rcPaint;
     if (dirty.top < headerHeight_) paintHeader(dc);
+    if (dirty.left < rowHeaderWidth()) paintRowHeaders(dc, client);
     const int first = std::max(top_, top_ + (static_cast<int>(dirty.top) - headerHeight_) /
                                               rowHeight());
-    const int last = std::min(static_cast<int>(keys_.size()) - 1,
+    const int last = std::min(drawnRows() - 1,
                               top_ + (static_cast<int>(dirty.bottom) - headerHeight_) / rowHeight());
     for (int row = first; row <= last; ++row) {
-      const int key = keys_[static_cast<std::size_t>(row)];
+      const bool newEntry = row == static_cast<int>(keys_.size());
+      const int key = newEntry ? 0 : keys_[static_cast<std::size_t>(row)];
       for (const Shown& column : shown_) {
         RECT cell = cellRect(row, column);
         RECT overlap;
         if (!IntersectRect(&overlap, &cell, &dirty)) continue;
+        if (newEntry) {
+          paintEmptyCell(dc, cell);
+          continue;
+        }
         try {
           paintCell(dc, key, column, cell);
         } catch (const std::out_of_range&) {
@@ -589,7 +638,8 @@ class GridView : public ControlView {
     // The bare area right of the columns and under the rows.
     const int rowsEnd = headerHeight_ + std::max(0, last - top_ + 1) * rowHeight();
     const int columnsEnd = shown_.empty() ? 0 : shown_.back().right;
-    HBRUSH bare = GetSysColorBrush(COLOR_APPWORKSPACE);
+    HBRUSH bare = grid().backgroundColor ? sharedBrush(colorRef(*grid().backgroundColor))
+                                         : GetSysColorBrush(COLOR_APPWORKSPACE);
     RECT below = {0, std::max(rowsEnd, headerHeight_), client.right, client.bottom};
     FillRect(dc, &below, bare);
     RECT beside = {columnsEnd, 0, client.right, client.bottom};
@@ -613,6 +663,37 @@ class GridView : public ControlView {
     }
   }
 
+  // The corner over the row headers, then a header per drawn row: a triangle at the current
+  // row, a star at the new-entry row.
+  void paintRowHeaders(HDC dc, const RECT& client) {
+    const int width = rowHeaderWidth();
+    if (width == 0) return;
+    RECT corner = {0, 0, width, headerHeight_};
+    FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+    line(dc, 0, headerHeight_ - 1, width, headerHeight_ - 1);
+    line(dc, width - 1, 0, width - 1, headerHeight_);
+    const auto current = grid().currentCell();
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    for (int row = top_; row < drawnRows(); ++row) {
+      const int top = headerHeight_ + (row - top_) * rowHeight();
+      if (top >= client.bottom) break;
+      RECT cell = {0, top, width, top + rowHeight()};
+      FillRect(dc, &cell, GetSysColorBrush(COLOR_BTNFACE));
+      line(dc, 0, cell.bottom - 1, width, cell.bottom - 1);
+      line(dc, width - 1, cell.top, width - 1, cell.bottom);
+      const bool newEntry = row == static_cast<int>(keys_.size());
+      if (newEntry) {
+        DrawTextW(dc, L"*", 1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      } else if (current && current->first == keys_[static_cast<std::size_t>(row)]) {
+        const int x = width / 2 - 1, y = (cell.top + cell.bottom) / 2;
+        POINT glyph[3] = {{x - 2, y - 4}, {x - 2, y + 4}, {x + 2, y}};
+        SelectedObject brush(dc, GetSysColorBrush(COLOR_BTNTEXT));
+        SelectedObject pen(dc, GetStockObject(NULL_PEN));
+        Polygon(dc, glyph, 3);
+      }
+    }
+  }
+
   void sortGlyph(HDC dc, const RECT& cell) const {
     const int x = cell.right - 9, y = (cell.top + cell.bottom) / 2;
     POINT up[3] = {{x - 3, y + 2}, {x + 3, y + 2}, {x, y - 2}};
@@ -620,6 +701,12 @@ class GridView : public ControlView {
     SelectedObject brush(dc, GetSysColorBrush(COLOR_BTNSHADOW));
     SelectedObject pen(dc, GetStockObject(NULL_PEN));
     Polygon(dc, sortDescending_ ? down : up, 3);
+  }
+
+  void paintEmptyCell(HDC dc, const RECT& cell) {
+    FillRect(dc, &cell, sharedBrush(colorRef(model_.backColor())));
+    line(dc, cell.left, cell.bottom - 1, cell.right, cell.bottom - 1);
+    line(dc, cell.right - 1, cell.top, cell.right - 1, cell.bottom);
   }
 
   void paintCell(HDC dc, int key, const Shown& column, RECT cell) {

@@ -35,6 +35,14 @@ class GroupBoxView : public ControlView {
       RemoveWindowSubclass(window, &GroupBoxView::forward, kForwardSubclass);
       return DefSubclassProc(window, message, wParam, lParam);
     }
+    if (message == WM_ERASEBKGND) {
+      // A group box paints its frame and caption only; its inside is the container's colour.
+      RECT inside = {};
+      GetClientRect(window, &inside);
+      FillRect(reinterpret_cast<HDC>(wParam), &inside,
+               sharedBrush(colorRef(self->shownBackColor())));
+      return TRUE;
+    }
     try {
       LRESULT result = 0;
       if (self->host_.handleMessage(window, message, wParam, lParam, result)) return result;

@@ -18,6 +18,9 @@ std::unique_ptr<ControlView> makeTabPageView(ViewHost&, ui::Control&, ViewIds);
 std::unique_ptr<ControlView> makeGroupBoxView(ViewHost&, ui::Control&, ViewIds);
 std::unique_ptr<ControlView> makeRadioButtonView(ViewHost&, ui::Control&, ViewIds);
 std::unique_ptr<ControlView> makeGridView(ViewHost&, ui::Control&, ViewIds);
+std::unique_ptr<ControlView> makeDatePickerView(ViewHost&, ui::Control&, ViewIds);
+std::unique_ptr<ControlView> makeHourBoxView(ViewHost&, ui::Control&, ViewIds);
+std::unique_ptr<ControlView> makeKeyBoxView(ViewHost&, ui::Control&, ViewIds);
 
 namespace {
 
@@ -35,14 +38,13 @@ ViewMaker makerOf(ui::ControlKind kind) {
     case ui::ControlKind::GroupBox: return &makeGroupBoxView;
     case ui::ControlKind::RadioButton: return &makeRadioButtonView;
     case ui::ControlKind::Grid: return &makeGridView;
+    case ui::ControlKind::DatePicker: return &makeDatePickerView;
+    case ui::ControlKind::HourBox: return &makeHourBoxView;
+    case ui::ControlKind::KeyBox: return &makeKeyBoxView;
     // The form's view is its window's (FormView); menus are made when they are shown.
     case ui::ControlKind::Form:
     case ui::ControlKind::ContextMenu:
     case ui::ControlKind::MenuItem:
-    // Views of their own come with the windows that use them.
-    case ui::ControlKind::DatePicker:
-    case ui::ControlKind::HourBox:
-    case ui::ControlKind::KeyBox:
       return nullptr;
   }
   return nullptr;
