@@ -157,7 +157,9 @@ TEST_F(PresetsWindow, OverwritingAsksFirstAndMovesTheSetToTheEnd) {
     EXPECT_EQ(asked[0].title, "Save settings");
     EXPECT_EQ(asked[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(asked[0].icon, MessageIcon::Question);
-    if (answer != MessageAnswer::Yes) EXPECT_EQ(readBytes(file_), before) << "nothing changed";
+    if (answer != MessageAnswer::Yes) {
+      EXPECT_EQ(readBytes(file_), before) << "nothing changed";
+    }
   }
   EXPECT_EQ(storedNames(), (std::vector<std::string>{"Other", "Default"}));
   EXPECT_EQ(currentFlags(), (std::vector<bool>{false, true}));
