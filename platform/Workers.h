@@ -13,17 +13,23 @@ namespace ztm {
 
 class Workers {
  public:
+  // How a detached thread is made: a platform may need its own kind (see win32/SystemThread.h).
+  using ThreadStarter = std::function<void(std::function<void()>)>;
+
+  Workers() = default;
+  explicit Workers(ThreadStarter startThread) : startThread_(std::move(startThread)) {}
+
   // Any thread; returns at once. `work` must not throw. Throws std::system_error when no thread
   // can be started, and `work` then never runs.
   void start(std::function<void()> work) {
     auto count = count_;
     count->add();
     try {
-      std::thread([count, work = std::move(work)]() mutable {
+      startThread_([count, work = std::move(work)]() mutable {
         work();
         work = nullptr;  // what it holds goes before anyone waiting hears of the end
         count->finishOne();
-      }).detach();
+      });
     } catch (...) {
       count->finishOne();
       throw;
@@ -58,6 +64,9 @@ class Workers {
     }
   };
   std::shared_ptr<Count> count_ = std::make_shared<Count>();
+  ThreadStarter startThread_ = [](std::function<void()> body) {
+    std::thread(std::move(body)).detach();
+  };
 };
 
 }  // namespace ztm

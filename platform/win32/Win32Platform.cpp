@@ -2,6 +2,7 @@
 
 #include "platform/win32/MessageFilter.h"
 #include "platform/win32/SystemError.h"
+#include "platform/win32/SystemThread.h"
 #include "platform/win32/ThreadFailure.h"
 #include "platform/win32/WideText.h"
 
@@ -265,7 +266,7 @@ class LoopThread : public UiThread {
   explicit LoopThread(std::function<void(UiLoop&)> body)
       : loop_(std::make_shared<MessageLoop>()),
         finished_(std::make_shared<std::atomic<bool>>(false)) {
-    std::thread([loop = loop_, finished = finished_, body = std::move(body)] {
+    startSystemThread([loop = loop_, finished = finished_, body = std::move(body)] {
       try {
         loop->bind();
         body(*loop);
@@ -274,7 +275,7 @@ class LoopThread : public UiThread {
       }
       loop->end();
       finished->store(true);
-    }).detach();
+    });
   }
   std::shared_ptr<UiLoop> loop() const override { return loop_; }
   bool finished() const override { return finished_->load(); }

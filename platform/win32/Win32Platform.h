@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/win32/BitmapCapture.h"
 #include "platform/win32/PinWindowClass.h"
+#include "platform/win32/SystemThread.h"
 
 namespace ztm::win32 {
 
@@ -61,7 +62,7 @@ struct Win32Environment {
   Win32Pinning pinning{dialogs};
   Win32ScreenCapture screens;
   Win32Browser browser;
-  Workers workers;
+  Workers workers{startSystemThread};
   Platform platform() {
     return {dialogs, clock, folders, strings, uiThreads, culture, pinning, screens, browser,
             workers};
