@@ -20,44 +20,18 @@ namespace {
 using namespace ztm::testing;
 using ztm::hostsim::FormControls;
 using ztm::hostsim::PanelControls;
+using ztm::hostsim::findShownWindow;
 
 constexpr wchar_t kChart[] = L"OPT,M1";
 constexpr wchar_t kPanel[] = L"OPT - 31";
 
-struct ProcessWindow {
-  DWORD process;
+struct ChildSearch {
   const wchar_t* className;
-  const wchar_t* title;
   HWND found = nullptr;
 };
 
-BOOL CALLBACK matchProcessWindow(HWND window, LPARAM data) {
-  auto& wanted = *reinterpret_cast<ProcessWindow*>(data);
-  wchar_t name[64] = {}, title[64] = {};
-  GetClassNameW(window, name, 64);
-  GetWindowTextW(window, title, 64);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  if (process != wanted.process || wcscmp(name, wanted.className) != 0 ||
-      (wanted.title && wcscmp(title, wanted.title) != 0) || !IsWindowVisible(window)) {
-    return TRUE;
-  }
-  wanted.found = window;
-  return FALSE;
-}
-
-// A shown top-level window of the host's process.
-HWND shownWindow(const Host& host, const wchar_t* className, const wchar_t* title = nullptr) {
-  ProcessWindow wanted{host.id(), className, title};
-  eventually([&] {
-    EnumWindows(&matchProcessWindow, reinterpret_cast<LPARAM>(&wanted));
-    return wanted.found != nullptr;
-  });
-  return wanted.found;
-}
-
 BOOL CALLBACK matchChildClass(HWND window, LPARAM data) {
-  auto& wanted = *reinterpret_cast<ProcessWindow*>(data);
+  auto& wanted = *reinterpret_cast<ChildSearch*>(data);
   wchar_t name[64] = {};
   GetClassNameW(window, name, 64);
   if (wcscmp(name, wanted.className) != 0) return TRUE;
@@ -65,8 +39,9 @@ BOOL CALLBACK matchChildClass(HWND window, LPARAM data) {
   return FALSE;
 }
 
+// The first window of this class among all the descendants of `root`.
 HWND childOfClass(HWND root, const wchar_t* className) {
-  ProcessWindow wanted{0, className, nullptr};
+  ChildSearch wanted{className};
   EnumChildWindows(root, &matchChildClass, reinterpret_cast<LPARAM>(&wanted));
   return wanted.found;
 }
@@ -77,17 +52,20 @@ void postClick(HWND window, int x, int y) {
 }
 
 // The Tools menu's item chosen as a trader may; the window it opens, once shown.
-HWND fromToolsMenu(const Host& host, const PanelControls& panel, const std::string& item,
-                   const wchar_t* title) {
+HWND fromToolsMenu(const PanelControls& panel, const std::string& item, const wchar_t* title) {
   if (!panel.chooseMenuItem("btnTools", "cmsTools", item)) return nullptr;
-  return shownWindow(host, L"ZelvanTradeManagerForm", title);
+  HWND window = nullptr;
+  eventually([&] {
+    return (window = findShownWindow(L"ZelvanTradeManagerForm", title)) != nullptr;
+  });
+  return window;
 }
 
-HWND openOptions(const Host& host, const PanelControls& panel) {
-  return fromToolsMenu(host, panel, "tradeOptionsToolStripMenuItem", L"Options");
+HWND openOptions(const PanelControls& panel) {
+  return fromToolsMenu(panel, "tradeOptionsToolStripMenuItem", L"Options");
 }
-HWND openPresets(const Host& host, const PanelControls& panel) {
-  return fromToolsMenu(host, panel, "presetsToolStripMenuItem", L"Presets");
+HWND openPresets(const PanelControls& panel) {
+  return fromToolsMenu(panel, "presetsToolStripMenuItem", L"Presets");
 }
 
 // Shows the tab at `index` of the options window as a click on its header does.
@@ -130,7 +108,7 @@ TEST(HostOptions, OptionsActAtOnceAPresetKeepsThemAndAPanelOpenedWithItHasThemBa
     ASSERT_NE(panelWindow, nullptr) << host.output();
     PanelControls panel(panelWindow);
 
-    HWND optionsWindow = openOptions(host, panel);
+    HWND optionsWindow = openOptions(panel);
     ASSERT_NE(optionsWindow, nullptr) << host.output();
     FormControls options(optionsWindow, ztm::ui::buildOptionsForm());
     options.tick("cbTrailingStop", true);
@@ -155,7 +133,7 @@ TEST(HostOptions, OptionsActAtOnceAPresetKeepsThemAndAPanelOpenedWithItHasThemBa
     ASSERT_FALSE(ticket.empty()) << host.output();
     expectManaged(host, ticket);
 
-    HWND presetsWindow = openPresets(host, panel);
+    HWND presetsWindow = openPresets(panel);
     ASSERT_NE(presetsWindow, nullptr) << host.output();
     FormControls presets(presetsWindow, ztm::Presets::buildForm());
     presets.type("tbSaveSettings", L"Scalp");
@@ -178,7 +156,7 @@ TEST(HostOptions, OptionsActAtOnceAPresetKeepsThemAndAPanelOpenedWithItHasThemBa
   ASSERT_NE(panelWindow, nullptr) << host.output();
   PanelControls panel(panelWindow);
 
-  HWND optionsWindow = openOptions(host, panel);
+  HWND optionsWindow = openOptions(panel);
   ASSERT_NE(optionsWindow, nullptr) << host.output();
   FormControls options(optionsWindow, ztm::ui::buildOptionsForm());
   EXPECT_TRUE(options.checked("cbTrailingStop"));
@@ -194,7 +172,7 @@ TEST(HostOptions, OptionsActAtOnceAPresetKeepsThemAndAPanelOpenedWithItHasThemBa
 
   // "Scalp" is the set in use: the presets window selects it, and loaded again it is the name
   // the host reads.
-  HWND presetsWindow = openPresets(host, panel);
+  HWND presetsWindow = openPresets(panel);
   ASSERT_NE(presetsWindow, nullptr) << host.output();
   FormControls presets(presetsWindow, ztm::Presets::buildForm());
   EXPECT_EQ(presets.text("cmbLoadSettings"), L"Scalp");
