@@ -3,13 +3,11 @@
 // cell queuing the close after the question, the keys of the grid, the column menu, and the
 // close box hiding it.
 
-#include "core/frmMainForm.h"
-#include "platform/win32/Win32Platform.h"
+#include "support/ChartPanel.h"
 #include "support/DialogWatcher.h"
 #include "tools/ztm-host/TraderHands.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/ordertable/frmOrderForm.h"
-#include "ui/panel/win32/PanelWindow.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -31,19 +29,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return true;
-}
+using ztm::testing::pumpUntil;
 
 BOOL CALLBACK findGrid(HWND window, LPARAM found) {
   wchar_t name[32] = {};
@@ -53,48 +39,18 @@ BOOL CALLBACK findGrid(HWND window, LPARAM found) {
   return FALSE;
 }
 
-class OrderTableWindow : public ::testing::Test {
+class OrderTableWindow : public ::testing::Test, protected ztm::testing::ChartPanel {
  protected:
   void SetUp() override {
     // A plain top-level window stands in for the chart.
     chart = CreateWindowExW(0, L"STATIC", L"EURUSD,H1", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
                             1000, 800, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    PanelArguments arguments;
-    arguments.instrument = "EURUSD";
-    arguments.magic = 7;
-    arguments.isTesting = false;
-    arguments.bid = 1.1;
-    arguments.ask = 1.1002;
-    arguments.equity = 1000;
-    arguments.digits = 5;
-    arguments.point = 0.00001;
-    arguments.handle = static_cast<int>(reinterpret_cast<std::intptr_t>(chart));
-    panel = std::make_shared<frmMainForm>(environment().platform(), views, arguments);
-    thread = environment().uiThreads.start([p = panel](UiLoop& loop) { p->showMyForm(loop); });
-    panel->attachLoop(thread->loop());
-    ASSERT_TRUE(pumpUntil([&] { return panel->windowHandle() != 0; }));
-    settle();
+    openPanel(chart);
   }
   void TearDown() override {
-    if (panel) {
-      auto closed = std::async(std::launch::async, [p = panel] { p->closeWindow(); });
-      EXPECT_TRUE(pumpUntil([&] { return closed.wait_for(0s) == std::future_status::ready &&
-                                         thread->finished(); }));
-      panel.reset();
-    }
+    if (panel) closePanel();
     DestroyWindow(chart);
   }
-
-  void onUi(std::function<void()> work) {
-    auto done = std::make_shared<std::promise<void>>();
-    auto future = done->get_future();
-    panel->post([work = std::move(work), done] {
-      work();
-      done->set_value();
-    });
-    ASSERT_TRUE(pumpUntil([&] { return future.wait_for(0s) == std::future_status::ready; }));
-  }
-  void settle() { onUi([] {}); }
 
   ui::MenuItem& toolsItem() { return panel->form().get<ui::MenuItem>("orderTableToolStripMenuItem"); }
   // The item's work is posted in turn: settled twice, it has run.
@@ -122,7 +78,6 @@ class OrderTableWindow : public ::testing::Test {
     settle();
   }
 
-  HWND panelWindow() const { return reinterpret_cast<HWND>(panel->windowHandle()); }
   // A window's top-left corner in the chart's client area.
   POINT placeInChart(HWND window) const {
     RECT outer = {};
@@ -142,16 +97,8 @@ class OrderTableWindow : public ::testing::Test {
     return lines.empty() ? std::vector<std::wstring>{} : lines[0];
   }
 
-  static win32::Win32Environment& environment() {
-    static auto* instance = new win32::Win32Environment;
-    return *instance;
-  }
-
   ztm::testing::DialogWatcher watcher{IDYES};
-  win32::PanelWindows views;
   HWND chart = nullptr;
-  std::shared_ptr<frmMainForm> panel;
-  std::unique_ptr<UiThread> thread;
 };
 
 TEST_F(OrderTableWindow, OpenedFromTheToolsMenuUnderThePanelWithTheRowsOfAPass) {
@@ -263,10 +210,7 @@ TEST_F(OrderTableWindow, DestroyedWithItsPanel) {
   clickToolsItem();
   HWND window = table();
   ASSERT_NE(window, nullptr);
-  auto closed = std::async(std::launch::async, [p = panel] { p->closeWindow(); });
-  ASSERT_TRUE(pumpUntil([&] { return closed.wait_for(0s) == std::future_status::ready &&
-                                     thread->finished(); }));
-  panel.reset();
+  closePanel();
   EXPECT_FALSE(IsWindow(window));
 }
 

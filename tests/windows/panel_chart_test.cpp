@@ -1,10 +1,8 @@
 // The whole panel on its own UI thread inside a chart window this test makes, as the terminal
 // does: pinning, key bindings and screenshots through real windows.
 
-#include "core/frmMainForm.h"
-#include "platform/win32/Win32Platform.h"
+#include "support/ChartPanel.h"
 #include "support/DialogWatcher.h"
-#include "ui/panel/win32/PanelWindow.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -27,6 +25,9 @@ using namespace ztm;
 using namespace std::chrono_literals;
 
 namespace {
+
+using ztm::testing::pumpUntil;
+using ztm::testing::ready;
 
 constexpr wchar_t kChartClass[] = L"ZtmTestChart";
 constexpr int kChartWidth = 640, kChartHeight = 480;
@@ -53,25 +54,6 @@ HWND makeChart() {
 
 // The test thread owns the chart: it must keep answering the messages the panel's thread
 // sends it (pinning changes the chart's style) while it waits.
-bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return true;
-}
-
-template <class T>
-bool ready(const std::future<T>& future) {
-  return future.wait_for(0s) == std::future_status::ready;
-}
-
 BOOL CALLBACK findEdit(HWND window, LPARAM found) {
   wchar_t name[16] = {};
   GetClassNameW(window, name, 16);
@@ -111,50 +93,15 @@ std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) 
   return files;
 }
 
-class PanelInChart : public ::testing::Test {
+class PanelInChart : public ::testing::Test, protected ztm::testing::ChartPanel {
  protected:
   void TearDown() override {
     if (panel) closePanel();
     if (chart) DestroyWindow(chart);
   }
 
-  // Opens the panel for `chartHandle` as the registry does and waits until it is shown.
-  void openPanel(HWND chartHandle) {
-    PanelArguments arguments;
-    arguments.instrument = "EURUSD";
-    arguments.magic = 7;
-    arguments.isTesting = false;
-    arguments.bid = 1.1;
-    arguments.ask = 1.1002;
-    arguments.equity = 1000;
-    arguments.handle = static_cast<int>(reinterpret_cast<std::intptr_t>(chartHandle));
-    panel = std::make_shared<frmMainForm>(environment().platform(), views, arguments);
-    thread = environment().uiThreads.start([p = panel](UiLoop& loop) { p->showMyForm(loop); });
-    panel->attachLoop(thread->loop());
-    ASSERT_TRUE(pumpUntil([&] { return panel->windowHandle() != 0; }));
-    settle();
-  }
-  HWND panelWindow() const { return reinterpret_cast<HWND>(panel->windowHandle()); }
   // Binds the Buy key to `key`, shows 0.37 in the lot box and returns the box's edit.
   HWND bindBuyKeyAndShowLot(const char* key);
-
-  // Runs `work` on the panel's UI thread, as a click there would, and waits for it.
-  void onUi(std::function<void()> work) {
-    auto done = std::make_shared<std::promise<void>>();
-    auto future = done->get_future();
-    panel->post([work = std::move(work), done] {
-      work();
-      done->set_value();
-    });
-    ASSERT_TRUE(pumpUntil([&] { return ready(future); }));
-  }
-  void settle() { onUi([] {}); }
-
-  void closePanel() {
-    auto closed = std::async(std::launch::async, [p = panel] { p->closeWindow(); });
-    EXPECT_TRUE(pumpUntil([&] { return ready(closed) && thread->finished(); }));
-    panel.reset();
-  }
 
   // Where the panel's outer top-left corner stands in the chart's client area.
   POINT placeInChart() const {
@@ -165,17 +112,8 @@ class PanelInChart : public ::testing::Test {
     return corner;
   }
 
-  // One per process, as in the library; panel threads may outlive a test's objects.
-  static win32::Win32Environment& environment() {
-    static auto* instance = new win32::Win32Environment;
-    return *instance;
-  }
-
   ztm::testing::DialogWatcher watcher;
-  win32::PanelWindows views;
   HWND chart = makeChart();
-  std::shared_ptr<frmMainForm> panel;
-  std::unique_ptr<UiThread> thread;
 };
 
 TEST_F(PanelInChart, PinnedAtTheChartsCornerUnpinnedAndPinnedAgainByThePinBox) {
