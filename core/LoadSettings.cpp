@@ -103,7 +103,7 @@ void frmMainForm::chooseSettingsAtOpening() {
 }
 
 void frmMainForm::LoadSettings(std::size_t index) {
-  assert(onUiThread());
+  assert(life_.onUiThread());
   int counter = 0;
   std::optional<SettingsValue> chosen;
   try {
@@ -206,10 +206,10 @@ void frmMainForm::LoadSettings(std::size_t index) {
     counter = 3;
 
     // Column list.
-    if (frmOrder_) {
+    if (ui::OrderTableModel* table = mirror_.table()) {
       ui::ColumnFlags flags{};
       for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = set.flag(Pos::Columns, i);
-      frmOrder_->LoadColumnFlags(flags);
+      table->LoadColumnFlags(flags);
     }
     counter = 4;
 

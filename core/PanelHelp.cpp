@@ -19,19 +19,19 @@ void frmMainForm::connectHelpMenu() {
 // Posted, so that the box's loop never runs inside the click's own handlers, whose window may
 // go while the box is open.
 void frmMainForm::showAbout() {
-  post([self = weak_from_this()] {
-    auto panel = self.lock();
-    if (!panel || !panel->view_) return;
+  life_.post([this] {
+    PanelView* view = life_.view();
+    if (!view) return;
     std::unique_ptr<ui::Form> about = ui::buildAboutForm();
-    about->setTopMost(panel->form_->topMost());
-    const Platform& platform = panel->platform_;
+    about->setTopMost(form_->topMost());
+    const Platform& platform = platform_;
     about->get<ui::Label>("linkLabel2").clicked.connect([&platform] {
       platform.browser.open(productPageAddress(platform.culture.name()));
     });
     about->get<ui::Label>("linkLabel1").clicked.connect([&platform] {
       platform.browser.open(homePageAddress(platform.culture.name()));
     });
-    panel->view_->showModal(*about, {});
+    view->showModal(*about, {});
   });
 }
 

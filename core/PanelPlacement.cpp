@@ -22,7 +22,10 @@ void frmMainForm::pinToChart() {
   platform_.pinning.pinWindows(windowHandle(), tableWindowHandle(), chartHandle());
 }
 
-WindowHandle frmMainForm::tableWindowHandle() const { return view_ ? view_->tableHandle() : 0; }
+WindowHandle frmMainForm::tableWindowHandle() const {
+  const PanelView* view = life_.view();
+  return view ? view->tableHandle() : 0;
+}
 
 void frmMainForm::connectPlacement() {
   auto& pin = form_->get<ui::CheckBox>("cbPin");
@@ -35,13 +38,13 @@ void frmMainForm::connectPlacement() {
     }
     platform_.pinning.unpinWindows(windowHandle(), tableWindowHandle());
     platform_.clock.sleepFor(kUnpinPause);
-    if (view_) view_->repaint();
+    if (PanelView* view = life_.view()) view->repaint();
   });
   auto& onTop = form_->get<ui::CheckBox>("cbAlwaysOnTop");
   onTop.subscribe([this, &onTop](ui::Control&, ui::Property property) {
     if (property != ui::Property::Checked) return;
     form_->setTopMost(onTop.checked());
-    if (frmOrder_) frmOrder_->window().setTopMost(onTop.checked());
+    if (ui::OrderTableModel* table = mirror_.table()) table->window().setTopMost(onTop.checked());
   });
 }
 

@@ -1,4 +1,4 @@
-// The trade and close buttons: a question on a worker thread, then a button-action slot.
+// The trade and close buttons: the question each asks before it sets its button-action slots.
 
 #include "base/Failure.h"
 #include "core/frmMainForm.h"
@@ -29,7 +29,7 @@ void frmMainForm::requestTrade(bool sell) {
              (preview ? " in preview mode" : "") + "?";
       value = preview ? -1 : 1;
     }
-    startRequest(std::move(text), sell ? "Open sell order" : "Open buy order",
+    requests_.start(std::move(text), sell ? "Open sell order" : "Open buy order",
                  {{buySell, value}});
   } catch (...) {
     const char* origin = sell ? "requestSell" : "requestBuy";
@@ -53,7 +53,7 @@ void frmMainForm::requestOpenBoth() {
       sellValue = sell.preview->checked() ? -1 : 1;
       buyValue = buy.preview->checked() ? -1 : 1;
     }
-    startRequest(std::move(text), "Open buy and sell orders", {{0, sellValue}, {1, buyValue}});
+    requests_.start(std::move(text), "Open buy and sell orders", {{0, sellValue}, {1, buyValue}});
   } catch (...) {
     showFailure("requestOpenBoth", describeFailure(std::current_exception(), "requestOpenBoth"));
   }
@@ -85,35 +85,9 @@ void frmMainForm::requestClosePendingBuy() {
 void frmMainForm::requestClose(const char* text, const char* title, int slot,
                                const char* origin) {
   try {
-    startRequest(text, title, {{slot, 1}});
+    requests_.start(text, title, {{slot, 1}});
   } catch (...) {
     showFailure(origin, describeFailure(std::current_exception(), origin));
-  }
-}
-
-// Neither the panel nor the host waits for the user; several questions may be open at once.
-void frmMainForm::startRequest(std::string text, std::string title,
-                               std::vector<std::pair<int, int>> slots) {
-  runningRequests_.fetch_add(1);
-  try {
-    platform_.workers.start([self = shared_from_this(), text = std::move(text),
-                             title = std::move(title), slots = std::move(slots)] {
-      try {
-        if (self->oneClickConfirmationBox(text, title)) {
-          for (const auto& [slot, value] : slots) self->buttonAction_[slot].store(value);
-        }
-      } catch (...) {
-        try {
-          self->showFailure(title, describeFailure(std::current_exception(), title));
-        } catch (...) {
-          // A worker must not end the process; nothing is left to tell the user with.
-        }
-      }
-      self->runningRequests_.fetch_sub(1);
-    });
-  } catch (...) {
-    runningRequests_.fetch_sub(1);
-    throw;
   }
 }
 

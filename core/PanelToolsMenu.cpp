@@ -10,9 +10,7 @@ namespace ztm {
 void frmMainForm::connectToolsMenu() {
   // Posted, as the other windows: the click's own handlers finish before the table changes.
   form_->get<ui::MenuItem>("orderTableToolStripMenuItem").clicked.connect([this] {
-    post([self = weak_from_this()] {
-      if (auto panel = self.lock()) panel->toggleOrderTable();
-    });
+    life_.post([this] { toggleOrderTable(); });
   });
   form_->get<ui::MenuItem>("tradeOptionsToolStripMenuItem").clicked.connect([this] {
     showOptions();
@@ -21,31 +19,28 @@ void frmMainForm::connectToolsMenu() {
 }
 
 void frmMainForm::showOptions() {
-  post([self = weak_from_this()] {
-    auto panel = self.lock();
-    if (!panel || !panel->view_) return;
+  life_.post([this] {
+    PanelView* view = life_.view();
+    if (!view) return;
     try {
-      OptionsForm options(*panel);
-      panel->view_->showModal(options.form(),
-                              [&options](WindowHandle window) { options.setOwner(window); });
+      OptionsForm options(*this);
+      view->showModal(options.form(), [&options](WindowHandle window) { options.setOwner(window); });
     } catch (...) {
       const std::string failure = describeFailure(std::current_exception(), "OptionsForm");
-      panel->showFailure("OptionsForm", "OptionsForm: " + failure);
+      showFailure("OptionsForm", "OptionsForm: " + failure);
     }
   });
 }
 
 void frmMainForm::showPresets() {
-  post([self = weak_from_this()] {
-    auto panel = self.lock();
-    if (!panel || !panel->view_) return;
+  life_.post([this] {
+    PanelView* view = life_.view();
+    if (!view) return;
     try {
-      Presets presets(*panel);
-      panel->view_->showModal(presets.form(),
-                              [&presets](WindowHandle window) { presets.setOwner(window); });
+      Presets presets(*this);
+      view->showModal(presets.form(), [&presets](WindowHandle window) { presets.setOwner(window); });
     } catch (...) {
-      panel->showFailure("Presets",
-                         "Presets: " + describeFailure(std::current_exception(), "Presets"));
+      showFailure("Presets", "Presets: " + describeFailure(std::current_exception(), "Presets"));
     }
   });
 }

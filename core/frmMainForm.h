@@ -1,29 +1,30 @@
 #pragma once
-// One open panel: what the host told it, the latest snapshot, the lists the host exchanges
-// with it, and the window model it shows.
+// One open panel: what the host told it, the latest snapshot, the inputs it shows, and the
+// parts it owns. The panel is the front the host's exports and the windows call; the parts do
+// the work behind it, each stating its threads in its own header:
 //
-// Threads: host threads call the exports, the panel's UI thread owns its windows, workers ask
-// the user and wait (Platform::workers). Who owns what:
+// | part                       | what it keeps                            | threads                    |
+// |----------------------------|------------------------------------------|----------------------------|
+// | PanelLife (life_)          | the UI loop, the window, the closing     | UI thread; post() for others|
+// | OrderMirror (mirror_)      | lOrders and the table's rows, by passes  | host records, UI applies   |
+// | HostCommands (commands_)   | the command queue, the button slots      | any thread (lock, atomics) |
+// | TradeRequests (requests_)  | the questions before trading, reports    | any thread; asks on workers|
+// | FailureBoxes (failures_)   | the failure messages, one per source     | any thread                 |
+//
+// What the panel keeps itself:
 //
 // | member                               | owner            | how other threads reach it        |
 // |--------------------------------------|------------------|-----------------------------------|
 // | form_ and its controls, rows_,       | UI thread (the   | host reads inputs under the form's|
-// | inputModes_, view_                   | constructing one | lock (Form::lockState); changes   |
+// | inputModes_                          | constructing one | lock (Form::lockState); changes   |
 // |                                      | before it starts)| go by post()                      |
-// | frmOrder_, orderForm_, applying_,    | UI thread        | orderTableExists_ (atomic)        |
-// | tableDisableGeneration_, goneTickets_|                  |                                   |
+// | orderForm_ (the table's window form) | UI thread        | not at all                        |
 // | lShortcuts, Screenshot               | UI thread        | not at all                        |
-// | lOrders_, ordersByTicket_            | UI thread writes | read under ordersMutex_           |
-// | openPass_, readyPasses_              | host thread      | UI thread takes them under        |
-// |                                      |                  | syncMutex_, one post per batch    |
 // | fd_ (the latest tick)                | host thread      | read under feedMutex_; one        |
 // |                                      |                  | refresh post at most (atomic flag)|
-// | lOrderActions_                       | any producer     | actionsMutex_                     |
-// | buttonAction_, switches, counters    | any              | atomics                           |
+// | switches, counters                   | any              | atomics                           |
 // | sltpManagement, timeManagement,      | UI thread        | replaced whole, read whole        |
 // | lPartialClose                        |                  | (LiveRecord)                      |
-// | loop_                                | the registry,    | loopMutex_                        |
-// |                                      | set once         |                                   |
 //
 // Paths only the UI thread may run (applying synchronisation, refresh, applying a settings set)
 // assert it in debug builds.
@@ -32,9 +33,15 @@
 #include "base/NumberFormat.h"
 #include "base/Order.h"
 #include "base/OrderAction.h"
+#include "core/FailureBoxes.h"
+#include "core/HostCommands.h"
 #include "core/OrderInputs.h"
+#include "core/OrderMirror.h"
+#include "core/PanelLife.h"
+#include "core/PanelLifetime.h"
 #include "core/PanelView.h"
 #include "core/ScreenshotManagement.h"
+#include "core/TradeRequests.h"
 #include "management/LiveRecord.h"
 #include "management/PartialClose.h"
 #include "management/SLTPManagement.h"
@@ -51,16 +58,12 @@
 #include "ui/panel/Shortcuts.h"
 
 #include <array>
-#include <deque>
 #include <atomic>
-#include <cstdint>
 #include <functional>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
-#include <unordered_map>
 #include <vector>
 
 namespace ztm {
@@ -85,14 +88,11 @@ struct PanelArguments {
   double bid = 0, ask = 0, equity = 0;
 };
 
-class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
+class frmMainForm : public std::enable_shared_from_this<frmMainForm>,
+                    private PanelLifetime,
+                    private PanelLife::Steps {
  public:
-  static constexpr int kSlotCount = 8;
-  static constexpr auto kClosingPause = std::chrono::milliseconds(700);
-  // The longest closeWindow waits for the UI thread to handle the request.
-  static constexpr auto kCloseWaitLimit = std::chrono::milliseconds(2000);
-  // How long the order table refuses input after a pass removed rows.
-  static constexpr auto kTableEnableDelay = std::chrono::milliseconds(50);
+  static constexpr int kSlotCount = HostCommands::kSlotCount;
 
   // Builds the whole panel on the calling thread. A failure on the way is reported with the step
   // reached and leaves the panel as far as it got.
@@ -110,11 +110,11 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // Marks the key closed at once and returns once the window has handled the request, or after
   // kCloseWaitLimit when the UI thread cannot answer; the panel then finishes closing on its
   // own thread. A panel whose window is still being built stops building and is never shown.
-  void closeWindow();
-  bool closeRequested() const { return closeRequested_.load(); }
+  void closeWindow() { life_.closeWindow(); }
+  bool closeRequested() const { return life_.closeRequested(); }
   // Throws std::out_of_range for a slot outside 0 to 7.
-  int getButtonActionValue(int slot) const;
-  void setButtonActionValue(int slot, int value);
+  int getButtonActionValue(int slot) const { return commands_.slot(slot); }
+  void setButtonActionValue(int slot, int value) { commands_.setSlot(slot, value); }
 
   // Order parameters of the visible tab; on "Both sides" buySell 0 reads the sell inputs.
   double checkPending(int buySell) const;
@@ -137,10 +137,13 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // only record; the UI thread applies each whole pass in call order, so none of them waits.
   // Without the order table they record nothing. actualizeOrder throws
   // std::invalid_argument for a type outside 0 to 5.
-  void startSynchronize();
+  void startSynchronize() { mirror_.startSynchronize(); }
   void actualizeOrder(int ticket, int type, double lot, double openPrice, double stopLoss,
-                      double takeProfit, double profit, int profitPips);
-  void endSynchronize();
+                      double takeProfit, double profit, int profitPips) {
+    mirror_.actualizeOrder(ticket, type, lot, openPrice, stopLoss, takeProfit, profit,
+                           profitPips);
+  }
+  void endSynchronize() { mirror_.endSynchronize(); }
 
   // The values the host's own position management reads, from the live records.
   int getTSValue(int type) const;
@@ -176,19 +179,25 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   ScreenshotManagement Screenshot;
 
   // The command queue: the host reads the oldest command and removes it when done.
-  std::string getAction() const;
-  void deleteAction();
+  std::string getAction() const { return commands_.getAction(); }
+  void deleteAction() { commands_.deleteAction(); }
   // Producers (order table, on the UI thread and on worker threads) append at the end.
-  void queueAction(OrderAction action);
+  void queueAction(OrderAction action) { commands_.queueAction(std::move(action)); }
 
   // Asks before a trade request unless one-click trading is on; call on a worker thread.
-  bool oneClickConfirmationBox(const std::string& text, const std::string& title);
+  bool oneClickConfirmationBox(const std::string& text, const std::string& title) {
+    return requests_.confirm(text, title);
+  }
   // Shows the host's report on a thread of its own, if the user wants that kind of report.
-  void showInfo(const std::string& text, const std::string& title, bool error);
-  bool getInfoRealization() const { return infoRealization_.load(); }
-  bool oneClickTrading() const { return oneClickTrading_.load(); }
-  bool infoError() const { return infoError_.load(); }
-  void setNotificationSwitches(bool oneClickTrading, bool infoRealization, bool infoError);
+  void showInfo(const std::string& text, const std::string& title, bool error) {
+    requests_.showInfo(text, title, error);
+  }
+  bool getInfoRealization() const { return requests_.infoRealization(); }
+  bool oneClickTrading() const { return requests_.oneClickTrading(); }
+  bool infoError() const { return requests_.infoError(); }
+  void setNotificationSwitches(bool oneClickTrading, bool infoRealization, bool infoError) {
+    requests_.setSwitches(oneClickTrading, infoRealization, infoError);
+  }
 
   // --- the panel's UI thread ---
   // The user's trade and close requests; each asks on a worker thread and sets its slot.
@@ -216,7 +225,7 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // Recomputes the visible tab's lots from the risk inputs.
   void calculateLotFromRisk(double bid, double ask, double equity);
   // Requests still asking or about to write their slot.
-  int runningRequests() const { return runningRequests_.load(); }
+  int runningRequests() const { return requests_.running(); }
 
   // The view's click on a show/hide menu item; false for an item that toggles no row.
   bool toggleRow(std::string_view menuItem);
@@ -226,12 +235,12 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
 
   // Body of the UI thread: shows the window and runs its loop until the window has closed; the
   // closing step has run when it returns. Catches every failure.
-  void showMyForm(UiLoop& loop);
+  void showMyForm(UiLoop& loop) { life_.run(loop); }
   // Runs once when the window starts closing, by its close box or by closeWindow, and at the
   // latest once the window has gone by any other road.
-  void closingStep();
+  void closingStep() { life_.closingStep(); }
   // Tells the registry the panel is closed (the closing step's first step); once only.
-  void markClosed();
+  void markClosed() { life_.markClosed(); }
   // Creates the order table when it does not exist yet and shows it; from then on passes
   // mirror the host's orders into it. Nothing once the panel is closing.
   void openOrderTable();
@@ -239,16 +248,16 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   // ticks the item accordingly.
   void toggleOrderTable();
   // Null before the first opening and after the panel has closed.
-  ui::OrderTableModel* orderTable() { return frmOrder_.get(); }
+  ui::OrderTableModel* orderTable() { return mirror_.table(); }
   ui::frmOrderForm* orderForm() { return orderForm_.get(); }
 
   // Runs `work` on the panel's UI thread after everything posted before it; dropped once the
-  // window has closed.
-  void post(std::function<void()> work);
+  // window has closed or the panel has gone.
+  void post(std::function<void()> work) { life_.post(std::move(work)); }
   // The loop that runs the panel's UI thread, set by whoever started that thread.
-  void attachLoop(std::shared_ptr<UiLoop> loop);
+  void attachLoop(std::shared_ptr<UiLoop> loop) { life_.attachLoop(std::move(loop)); }
   // Told when the window starts closing, so the registry marks the entry closed.
-  void onClosed(std::function<void()> notify) { closedNotifier_ = std::move(notify); }
+  void onClosed(std::function<void()> notify) { life_.onClosed(std::move(notify)); }
 
   // --- state ---
   FeedData feed() const;
@@ -260,12 +269,12 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   int testerTickCounter() const { return testerTickCounter_.load(); }
   bool convertCFD() const { return convertCFD_.load(); }
   void setConvertCFD(bool convert) { convertCFD_.store(convert); }
-  size_t orderCount() const;
+  size_t orderCount() const { return mirror_.orderCount(); }
   // Tickets of lOrders in creation order.
-  std::vector<int> orderTickets() const;
+  std::vector<int> orderTickets() const { return mirror_.orderTickets(); }
   // Every record of lOrders, one per line.
-  std::string ordersToString() const;
-  WindowHandle windowHandle() const { return windowHandle_.load(); }
+  std::string ordersToString() const { return mirror_.ordersToString(); }
+  WindowHandle windowHandle() const { return life_.windowHandle(); }
   const NumberFormat& userNumbers() const { return userNumbers_; }
   // The rows and the layout pass; the unit, lot-mode and check-box rules.
   ui::PanelRows& rows() { return *rows_; }
@@ -281,7 +290,9 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void refreshPriceButtons();
   // A failure of `source` (the operation's name), in a plain box on the calling thread; dropped
   // while a box of the same source is still open.
-  void showFailure(std::string_view source, const std::string& text) const;
+  void showFailure(std::string_view source, const std::string& text) const {
+    failures_.show(source, text);
+  }
   // Construction: the unit, mode and check-box rules; the rows built and laid out.
   void connectInputRules();
   void buildRows();
@@ -310,10 +321,16 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   void connectLotTriggers();
   void calculateSideLot(const OrderInputs& side, double bid, double ask, double equity);
 
-  // Requests: ask on a worker thread, then write each (slot, value).
+  // Requests: the question as the inputs stand at the click, handed to the trade requests.
   void requestTrade(bool sell);
   void requestClose(const char* text, const char* title, int slot, const char* origin);
-  void startRequest(std::string text, std::string title, std::vector<std::pair<int, int>> slots);
+
+  // The panel's lifetime and the turns of its window's life, for its parts.
+  std::shared_ptr<const void> hold() const override { return shared_from_this(); }
+  std::weak_ptr<const void> watch() const override { return weak_from_this(); }
+  std::unique_ptr<PanelView> makeView(UiLoop& loop) override;
+  void shown() override { pinToChart(); }
+  void closed() override;
 
   const Platform platform_;
   PanelViewFactory& views_;
@@ -333,82 +350,25 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm> {
   std::array<OrderInputs, 3> orderInputs_{};
   bool orderInputsFound_ = false;
   std::atomic<bool> calculatingLots_{false};
-  std::atomic<int> runningRequests_{0};
 
-  std::array<std::atomic<int>, kSlotCount> buttonAction_{};
   std::atomic<int> testerTickCounter_{0};
   std::atomic<bool> convertCFD_{true};
-
-  std::atomic<bool> oneClickTrading_{true};
-  std::atomic<bool> infoRealization_{true};
-  std::atomic<bool> infoError_{true};
 
   std::shared_ptr<SettingsManager> settingsManager_;
   mutable std::mutex settingsNameMutex_;
   std::string currentSettingsName_;
 
-  mutable std::mutex actionsMutex_;
-  std::deque<OrderAction> lOrderActions_;
-
-  // One host call of a synchronisation pass, kept until the UI thread applies it.
-  struct SyncStep {
-    enum class Kind : std::uint8_t { Start, Report, End };
-    Kind kind = Kind::Start;
-    OrderType type = OrderType::Buy;
-    int ticket = 0;
-    int profitPips = 0;
-    double lot = 0, openPrice = 0, stopLoss = 0, takeProfit = 0, profit = 0, price = 0;
-  };
-  void recordSyncStep(const SyncStep& step);
-  // UI thread: the passes recorded so far, in call order.
-  void applySynchronisation();
-  void applyPasses(std::vector<std::string>& failures);
-  void applyReport(const SyncStep& step);
-  void applyEnd();
-  void enableOrderTableLater();
-  void enableOrderTable(unsigned generation);
-
-  // Written by the UI thread only; other threads read under the lock.
-  mutable std::mutex ordersMutex_;
-  std::list<Order> lOrders_;
-  std::unordered_map<int, std::list<Order>::iterator> ordersByTicket_;
-
-  // UI thread, apart from the flag the host thread reads.
-  std::unique_ptr<ui::OrderTableModel> frmOrder_;
-  // After frmOrder_, whose window it builds on, so it goes first.
-  std::unique_ptr<ui::frmOrderForm> orderForm_;
-  std::atomic<bool> orderTableExists_{false};
-  unsigned tableDisableGeneration_ = 0;
-  bool applyingSync_ = false;
-  bool syncReentered_ = false;
-  std::vector<SyncStep> applying_;
-  std::vector<int> goneTickets_;
-
-  // Steps of the pass still running, and whole passes waiting for the UI thread; at most one
-  // post is on its way for all of them.
-  std::mutex syncMutex_;
-  std::vector<SyncStep> openPass_;
-  std::vector<SyncStep> readyPasses_;
-  bool syncPostPending_ = false;
-
-  std::shared_ptr<UiLoop> loop() const;
-  // True on the UI thread, and on any thread before that has started (construction).
-  bool onUiThread() const;
-
-  mutable std::mutex loopMutex_;
-  std::shared_ptr<UiLoop> loop_;
   std::atomic<bool> refreshPending_{false};
-  std::atomic<bool> closeRequested_{false};
-  std::atomic<bool> closing_{false};
-  std::atomic<bool> closedMarked_{false};
-  std::atomic<WindowHandle> windowHandle_{0};
-  std::unique_ptr<PanelView> view_;
   ui::AverageCharacterMeasurer fallbackMeasurer_;
-  std::function<void()> closedNotifier_;
 
-  // Sources whose failure box is open now.
-  mutable std::mutex failureBoxesMutex_;
-  mutable std::vector<std::string> openFailureBoxes_;
+  // The parts, each after those it uses.
+  FailureBoxes failures_{platform_.dialogs};
+  HostCommands commands_;
+  PanelLife life_{platform_.clock, failures_, *this, *this};
+  TradeRequests requests_{platform_, *this, life_, commands_, failures_};
+  OrderMirror mirror_{life_, failures_, [this](OrderType type) { return price(type); }};
+  // After mirror_, whose table it shows, so it goes first.
+  std::unique_ptr<ui::frmOrderForm> orderForm_;
 };
 
 }  // namespace ztm

@@ -1,14 +1,12 @@
-// The synchronisation pass: the host's three calls only record what they were told; the UI
-// thread applies whole passes to lOrders and the order table in the order the host called.
+#include "core/OrderMirror.h"
 
 #include "base/Failure.h"
-#include "core/frmMainForm.h"
 #include "ui/ordertable/OrderTableModel.h"
-#include "ui/ordertable/frmOrderForm.h"
 
 #include <cassert>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace ztm {
 
@@ -27,18 +25,23 @@ std::string failureText(std::string_view prefix, std::string_view origin) {
 
 }  // namespace
 
+OrderMirror::OrderMirror(PanelLife& life, FailureBoxes& failures, PriceOf priceOf)
+    : life_(life), failures_(failures), priceOf_(std::move(priceOf)) {}
+
+OrderMirror::~OrderMirror() = default;
+
 // lOrders is empty whenever the table does not exist, so there is nothing to mark then.
-void frmMainForm::startSynchronize() {
-  if (!orderTableExists_.load()) return;
+void OrderMirror::startSynchronize() {
+  if (!mirroring_.load()) return;
   SyncStep step;
   step.kind = SyncStep::Kind::Start;
-  recordSyncStep(step);
+  record(step);
 }
 
-void frmMainForm::actualizeOrder(int ticket, int type, double lot, double openPrice,
+void OrderMirror::actualizeOrder(int ticket, int type, double lot, double openPrice,
                                  double stopLoss, double takeProfit, double profit,
                                  int profitPips) {
-  if (!orderTableExists_.load()) return;
+  if (!mirroring_.load()) return;
   if (type < 0 || type > 5) {
     throw std::invalid_argument("order type " + std::to_string(type) + " is none of 0 to 5");
   }
@@ -53,19 +56,19 @@ void frmMainForm::actualizeOrder(int ticket, int type, double lot, double openPr
   step.takeProfit = takeProfit;
   step.profit = profit;
   // The price of the tick the host is reporting on, not of whenever the UI thread gets to it.
-  step.price = price(step.type);
-  recordSyncStep(step);
+  step.price = priceOf_(step.type);
+  record(step);
 }
 
-void frmMainForm::endSynchronize() {
-  if (!orderTableExists_.load()) return;
+void OrderMirror::endSynchronize() {
+  if (!mirroring_.load()) return;
   SyncStep step;
   step.kind = SyncStep::Kind::End;
-  recordSyncStep(step);
+  record(step);
 }
 
 // One post carries every pass that ends before the UI thread gets to it.
-void frmMainForm::recordSyncStep(const SyncStep& step) {
+void OrderMirror::record(const SyncStep& step) {
   bool post = false;
   {
     std::lock_guard guard(syncMutex_);
@@ -79,27 +82,23 @@ void frmMainForm::recordSyncStep(const SyncStep& step) {
     }
     post = !std::exchange(syncPostPending_, true);
   }
-  if (post) {
-    this->post([self = weak_from_this()] {
-      if (auto panel = self.lock()) panel->applySynchronisation();
-    });
-  }
+  if (post) life_.post([this] { applySynchronisation(); });
 }
 
 // A view's message box inside a batch runs a nested loop, which may bring this back before the
 // batch is done: the inner call leaves its passes to the outer one, so they still come after.
-void frmMainForm::applySynchronisation() {
-  assert(onUiThread());
+void OrderMirror::applySynchronisation() {
+  assert(life_.onUiThread());
   if (applyingSync_) {
     syncReentered_ = true;
     return;
   }
   struct Applying {
-    frmMainForm& panel;
-    explicit Applying(frmMainForm& p) : panel(p) { panel.applyingSync_ = true; }
+    OrderMirror& mirror;
+    explicit Applying(OrderMirror& m) : mirror(m) { mirror.applyingSync_ = true; }
     ~Applying() {
-      panel.applying_.clear();
-      panel.applyingSync_ = false;
+      mirror.applying_.clear();
+      mirror.applyingSync_ = false;
     }
   };
   // Shown once everything is applied, for the same reason.
@@ -117,12 +116,12 @@ void frmMainForm::applySynchronisation() {
       applying_.clear();
     } while (syncReentered_);
   }
-  for (const std::string& text : failures) showFailure("endSynchronize", text);
+  for (const std::string& text : failures) failures_.show("endSynchronize", text);
 }
 
-void frmMainForm::applyPasses(std::vector<std::string>& failures) {
+void OrderMirror::applyPasses(std::vector<std::string>& failures) {
   for (const SyncStep& step : applying_) {
-    if (!frmOrder_) return;
+    if (!table_) return;
     switch (step.kind) {
       case SyncStep::Kind::Start: {
         std::lock_guard guard(ordersMutex_);
@@ -149,8 +148,8 @@ void frmMainForm::applyPasses(std::vector<std::string>& failures) {
   }
 }
 
-void frmMainForm::applyReport(const SyncStep& step) {
-  ui::OrderTableModel& table = *frmOrder_;
+void OrderMirror::applyReport(const SyncStep& step) {
+  ui::OrderTableModel& table = *table_;
   ui::OrderRow* row = table.findRow(step.ticket);
   const bool keepUserValues = row && row->editing();
   // Converted before anything changes, so a value the grid cannot hold drops the whole report.
@@ -216,7 +215,7 @@ void frmMainForm::applyReport(const SyncStep& step) {
   }
 }
 
-void frmMainForm::applyEnd() {
+void OrderMirror::applyEnd() {
   goneTickets_.clear();
   {
     std::lock_guard guard(ordersMutex_);
@@ -225,11 +224,11 @@ void frmMainForm::applyEnd() {
     }
   }
   if (goneTickets_.empty()) return;
-  ui::OrderTableModel& table = *frmOrder_;
+  ui::OrderTableModel& table = *table_;
   table.setEnabled(false);
   // Before the removals, so a failure among them cannot leave the table disabled; the enabling
   // step cannot run before this batch is done anyway.
-  enableOrderTableLater();
+  enableTableLater();
   for (int ticket : goneTickets_) {
     // Record first: the row's listeners may fail, and the pair must go together regardless.
     {
@@ -245,59 +244,49 @@ void frmMainForm::applyEnd() {
 
 // The table keeps handling messages meanwhile, so clicks during the pause are refused rather
 // than queued for rows that have moved. Only the latest removal's step enables it.
-void frmMainForm::enableOrderTableLater() {
+void OrderMirror::enableTableLater() {
   const unsigned generation = ++tableDisableGeneration_;
-  auto enable = [self = weak_from_this(), generation] {
-    if (auto panel = self.lock()) panel->enableOrderTable(generation);
-  };
-  auto loop = this->loop();
-  if (!loop) return;
+  auto enable = [this, generation] { enableTable(generation); };
   try {
-    loop->postAfter(kTableEnableDelay, enable);
+    life_.postAfter(kTableEnableDelay, enable);
   } catch (const std::system_error&) {
-    loop->post(enable);  // no timer for the pause: better enabled early than never
+    life_.post(enable);  // no timer for the pause: better enabled early than never
   }
 }
 
-void frmMainForm::enableOrderTable(unsigned generation) {
-  if (!frmOrder_ || generation != tableDisableGeneration_) return;
-  frmOrder_->setEnabled(true);
-  frmOrder_->repaint();
+void OrderMirror::enableTable(unsigned generation) {
+  if (!table_ || generation != tableDisableGeneration_) return;
+  table_->setEnabled(true);
+  table_->repaint();
 }
 
-void frmMainForm::openOrderTable() {
-  if (closing_.load()) return;
-  if (!frmOrder_) {
-    frmOrder_ = std::make_unique<ui::OrderTableModel>(
-        "Order Table, " + arguments_.instrument + " - " + std::to_string(arguments_.magic));
-    if (form_) frmOrder_->window().setTopMost(form_->topMost());
-    if (form_) orderForm_ = std::make_unique<ui::frmOrderForm>(*this, *frmOrder_);
-    orderTableExists_.store(true);
-    if (view_ && orderForm_) {
-      // Hidden until made, so the window's first show is the one below.
-      frmOrder_->window().setVisible(false);
-      view_->openTable(orderForm_->window(), [this] {
-        if (orderForm_) orderForm_->userClose();
-      });
-      if (form_->get<ui::CheckBox>("cbPin").checked()) {
-        platform_.pinning.pinBelow(view_->tableHandle(), windowHandle(), chartHandle());
-      }
-    }
+ui::OrderTableModel& OrderMirror::makeTable(std::string title) {
+  if (!table_) table_ = std::make_unique<ui::OrderTableModel>(std::move(title));
+  return *table_;
+}
+
+void OrderMirror::stop() {
+  {
+    std::lock_guard guard(ordersMutex_);
+    lOrders_.clear();
+    ordersByTicket_.clear();
   }
-  frmOrder_->window().setVisible(true);
+  mirroring_.store(false);
 }
 
-void frmMainForm::toggleOrderTable() {
-  const bool show = !frmOrder_ || !frmOrder_->window().visible();
-  if (show) openOrderTable();
-  else frmOrder_->window().setVisible(false);
-  if (form_) {
-    form_->get<ui::MenuItem>("orderTableToolStripMenuItem")
-        .setChecked(frmOrder_ && frmOrder_->window().visible());
-  }
+void OrderMirror::dropTable() {
+  table_.reset();
+  std::lock_guard guard(syncMutex_);
+  openPass_.clear();
+  readyPasses_.clear();
 }
 
-std::vector<int> frmMainForm::orderTickets() const {
+size_t OrderMirror::orderCount() const {
+  std::lock_guard guard(ordersMutex_);
+  return lOrders_.size();
+}
+
+std::vector<int> OrderMirror::orderTickets() const {
   std::lock_guard guard(ordersMutex_);
   std::vector<int> tickets;
   tickets.reserve(lOrders_.size());
@@ -305,7 +294,7 @@ std::vector<int> frmMainForm::orderTickets() const {
   return tickets;
 }
 
-std::string frmMainForm::ordersToString() const {
+std::string OrderMirror::ordersToString() const {
   std::lock_guard guard(ordersMutex_);
   std::string text;
   for (const Order& order : lOrders_) {
