@@ -3,15 +3,11 @@
 #include "base/Failure.h"
 #include "core/PanelFigures.h"
 #include "core/TesterPacing.h"
-#include "ui/ordertable/OrderTableModel.h"
 #include "ui/ordertable/frmOrderForm.h"
 #include "ui/panel/PanelForm.h"
 #include "ui/panel/PanelMenus.h"
 
-#include <algorithm>
 #include <cassert>
-#include <future>
-#include <stdexcept>
 #include <utility>
 
 namespace ztm {
