@@ -27,7 +27,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using ztm::testing::pumpUntil;
-using ztm::testing::ready;
 
 constexpr wchar_t kChartClass[] = L"ZtmTestChart";
 constexpr int kChartWidth = 640, kChartHeight = 480;

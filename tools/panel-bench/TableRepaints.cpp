@@ -1,17 +1,14 @@
 #include "tools/panel-bench/TableRepaints.h"
 
 #include "core/frmMainForm.h"
-#include "platform/win32/Win32Platform.h"
 #include "tools/panel-bench/ChartThread.h"
+#include "tools/panel-bench/OpenedPanel.h"
 #include "ui/controls/SimpleControls.h"
-#include "ui/panel/win32/PanelWindow.h"
 
 #include <windows.h>
 
 #include <atomic>
 #include <cstdio>
-#include <functional>
-#include <future>
 #include <memory>
 
 namespace ztm::bench {
@@ -41,21 +38,9 @@ BOOL CALLBACK findGrid(HWND window, LPARAM) {
   return FALSE;
 }
 
-void onUi(frmMainForm& panel, std::function<void()> work) {
-  auto done = std::make_shared<std::promise<void>>();
-  auto future = done->get_future();
-  panel.post([work = std::move(work), done] {
-    work();
-    done->set_value();
-  });
-  future.wait();
-}
-
 }  // namespace
 
 int runTableRepaints(int orders, int ticks) {
-  static auto* environment = new win32::Win32Environment;
-  win32::PanelWindows views;
   ChartThread chart;
   PanelArguments arguments;
   arguments.instrument = "EURUSD";
@@ -65,12 +50,15 @@ int runTableRepaints(int orders, int ticks) {
   arguments.bid = 1.1;
   arguments.ask = 1.1002;
   arguments.equity = 10000;
-  auto panel = std::make_shared<frmMainForm>(environment->platform(), views, arguments);
-  auto thread = environment->uiThreads.start([panel](UiLoop& loop) { panel->showMyForm(loop); });
-  panel->attachLoop(thread->loop());
-  while (panel->windowHandle() == 0) Sleep(10);
-  onUi(*panel, [&] { panel->form().get<ui::MenuItem>("orderTableToolStripMenuItem").userClick(); });
-  onUi(*panel, [] {});
+  OpenedPanel opened(arguments);
+  const std::shared_ptr<frmMainForm>& panel = opened.panel();
+  opened.waitShown();
+  // Unpinned first, so the table is a top-level window that FindWindowW finds.
+  opened.onUi([&] {
+    panel->form().get<ui::CheckBox>("cbPin").userClick();
+    panel->form().get<ui::MenuItem>("orderTableToolStripMenuItem").userClick();
+  });
+  opened.onUi([] {});
   HWND table = FindWindowW(L"ZelvanTradeManagerForm", L"Order Table, EURUSD - 1234");
   if (table) EnumChildWindows(table, &findGrid, 0);
   if (!grid.load()) {
@@ -94,9 +82,9 @@ int runTableRepaints(int orders, int ticks) {
   // What is left invalid once the pass's notifications have run, then painted at once.
   const auto repaint = [&](long& paints, double& area) {
     // The pass reaches the rows through work posted to the UI thread, and they post the cells.
-    onUi(*panel, [] {});
-    onUi(*panel, [] {});
-    onUi(*panel, [&] {
+    opened.onUi([] {});
+    opened.onUi([] {});
+    opened.onUi([&] {
       RECT dirty = {}, client = {};
       GetClientRect(grid.load(), &client);
       if (GetUpdateRect(grid.load(), &dirty, FALSE)) {
@@ -126,9 +114,7 @@ int runTableRepaints(int orders, int ticks) {
                 cellChanges.load(), paints, 100.0 * area / ticks);
   }
   if (hook) UnhookWindowsHookEx(hook);
-  auto closed = std::async(std::launch::async, [panel] { panel->closeWindow(); });
-  closed.wait();
-  while (!thread->finished()) Sleep(10);
+  opened.close();
   return 0;
 }
 

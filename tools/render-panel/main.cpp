@@ -6,7 +6,7 @@
 #include "core/frmMainForm.h"
 #include "platform/win32/BitmapCapture.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/Win32Platform.h"
+#include "tools/panel-bench/OpenedPanel.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/NumberBox.h"
 #include "ui/controls/SimpleControls.h"
@@ -25,9 +25,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <future>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,30 +80,32 @@ void fillIn(ui::Form& form) {
   form.get<ui::TextBox>("tbComment").setText("scalp");
 }
 
-// Runs `work` on the panel's UI thread while this thread, which owns the chart, keeps answering.
-void onPanelThread(frmMainForm& panel, std::function<void()> work) {
-  auto done = std::make_shared<std::promise<void>>();
-  auto future = done->get_future();
-  panel.post([work = std::move(work), done] {
-    work();
-    done->set_value();
-  });
-  while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-}
-
-// A real panel in a stand-in chart, on its own UI thread as the terminal runs it; it closes with
-// the object.
+// A real panel in a stand-in chart this thread owns; it closes with the object.
 class ChartedPanel {
  public:
-  ChartedPanel() {
+  ChartedPanel() : chart_(makeChart()), opened_(arguments(chart_)) { opened_.waitShown(); }
+  ChartedPanel(const ChartedPanel&) = delete;
+  ChartedPanel& operator=(const ChartedPanel&) = delete;
+  ~ChartedPanel() {
+    opened_.close();
+    DestroyWindow(chart_);
+  }
+
+  frmMainForm& operator*() const { return *opened_.panel(); }
+  frmMainForm* operator->() const { return opened_.panel().get(); }
+  void onUi(std::function<void()> work) { opened_.onUi(std::move(work)); }
+  void settle() {
+    for (int round = 0; round < 3; ++round) opened_.onUi([] {});
+    pumpMessages();
+  }
+
+ private:
+  static HWND makeChart() {
     // Far enough from the screen's edges for the windows centred on the panel.
-    chart_ = CreateWindowExW(0, L"STATIC", L"EURUSD,H1", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200,
-                             100, 900, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    static auto* environment = new win32::Win32Environment;
+    return CreateWindowExW(0, L"STATIC", L"EURUSD,H1", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 100,
+                           900, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  static PanelArguments arguments(HWND chart) {
     PanelArguments arguments;
     arguments.instrument = "EURUSD";
     arguments.magic = 1234;
@@ -110,35 +113,12 @@ class ChartedPanel {
     arguments.bid = 1.08456;
     arguments.ask = 1.08471;
     arguments.equity = 10000;
-    arguments.handle = static_cast<int>(reinterpret_cast<std::intptr_t>(chart_));
-    panel_ = std::make_shared<frmMainForm>(environment->platform(), views_, arguments);
-    thread_ = environment->uiThreads.start([p = panel_](UiLoop& loop) { p->showMyForm(loop); });
-    panel_->attachLoop(thread_->loop());
-    while (panel_->windowHandle() == 0) onPanelThread(*panel_, [] {});
-  }
-  ChartedPanel(const ChartedPanel&) = delete;
-  ChartedPanel& operator=(const ChartedPanel&) = delete;
-  ~ChartedPanel() {
-    auto closed = std::async(std::launch::async, [p = panel_] { p->closeWindow(); });
-    while (closed.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready ||
-           !thread_->finished()) {
-      pumpMessages();
-    }
-    DestroyWindow(chart_);
+    arguments.handle = static_cast<int>(reinterpret_cast<std::intptr_t>(chart));
+    return arguments;
   }
 
-  frmMainForm& operator*() const { return *panel_; }
-  frmMainForm* operator->() const { return panel_.get(); }
-  void settle() {
-    for (int round = 0; round < 3; ++round) onPanelThread(*panel_, [] {});
-    pumpMessages();
-  }
-
- private:
-  HWND chart_ = nullptr;
-  win32::PanelWindows views_;
-  std::shared_ptr<frmMainForm> panel_;
-  std::unique_ptr<UiThread> thread_;
+  HWND chart_;
+  bench::OpenedPanel opened_;
 };
 
 // A panel opens its order table from the Tools menu; three orders come, one is put in its
@@ -146,7 +126,7 @@ class ChartedPanel {
 int renderOrderTable(const std::wstring& folder) {
   ChartedPanel panel;
   // Unpinned first, so the table stands free under the panel rather than inside the small chart.
-  onPanelThread(*panel, [&] {
+  panel.onUi([&] {
     panel->form().get<ui::CheckBox>("cbPin").userClick();
     panel->form().get<ui::MenuItem>("orderTableToolStripMenuItem").userClick();
   });
@@ -157,14 +137,14 @@ int renderOrderTable(const std::wstring& folder) {
   panel->actualizeOrder(40514, 2, 0.05, 1.08100, 0, 0, 0, 0);
   panel->endSynchronize();
   panel.settle();
-  onPanelThread(*panel, [&] {
+  panel.onUi([&] {
     panel->orderForm()->grid().userClickCell(40513, static_cast<int>(ui::OrderColumn::Edit));
   });
   panel.settle();
   const HWND table = FindWindowW(L"ZelvanTradeManagerForm", L"Order Table, EURUSD - 1234");
   int failures = 0;
   if (!table || !writeWindowBmp(table, folder + L"\\order-table.bmp")) ++failures;
-  onPanelThread(*panel, [&] {
+  panel.onUi([&] {
     for (const char* item : {"ticketToolStripMenuItem", "reverseToolStripMenuItem",
                              "breakEvenToolStripMenuItem"}) {
       panel->orderForm()->window().get<ui::MenuItem>(item).userClick();
@@ -179,7 +159,7 @@ int renderOrderTable(const std::wstring& folder) {
 // five tabs is chosen by a click on its header and written as options-1.bmp to options-5.bmp.
 int renderOptions(const std::wstring& folder) {
   ChartedPanel panel;
-  onPanelThread(*panel, [&] {
+  panel.onUi([&] {
     panel->sltpManagement.replace(SLTPManagement(true, 150, 100, 10, true, 200, 20, true, -250,
                                                  false, 500));
     panel->lPartialClose.replace(

@@ -1,0 +1,82 @@
+#include "tools/panel-bench/OpenedPanel.h"
+
+#include <future>
+
+namespace ztm::bench {
+
+namespace {
+
+template <class T>
+bool ready(const std::future<T>& future) {
+  return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+}  // namespace
+
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return true;
+}
+
+win32::Win32Environment& OpenedPanel::environment() {
+  static auto* instance = new win32::Win32Environment;
+  return *instance;
+}
+
+OpenedPanel::OpenedPanel(const PanelArguments& arguments)
+    : panel_(std::make_shared<frmMainForm>(environment().platform(), views_, arguments)) {
+  thread_ = environment().uiThreads.start([panel = panel_](UiLoop& loop) {
+    panel->showMyForm(loop);
+  });
+  panel_->attachLoop(thread_->loop());
+}
+
+OpenedPanel::~OpenedPanel() {
+  if (!closed_) close();
+}
+
+bool OpenedPanel::waitShown(std::chrono::milliseconds timeout) {
+  return pumpUntil([this] { return panel_->windowHandle() != 0; }, timeout);
+}
+
+// An event rather than a polled future: the caller wakes the moment the work is done, so its
+// next post follows as closely as a blocked thread's would, which the repaint benchmark needs.
+bool OpenedPanel::onUi(std::function<void()> work, std::chrono::milliseconds timeout) {
+  const std::shared_ptr<void> done(CreateEventW(nullptr, TRUE, FALSE, nullptr), CloseHandle);
+  if (!done) return false;
+  panel_->post([work = std::move(work), done] {
+    work();
+    SetEvent(done.get());
+  });
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  HANDLE event = done.get();
+  while (WaitForSingleObject(event, 0) != WAIT_OBJECT_0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    MsgWaitForMultipleObjects(1, &event, FALSE, static_cast<DWORD>(left.count()), QS_ALLINPUT);
+  }
+  return true;
+}
+
+bool OpenedPanel::close(std::chrono::milliseconds timeout) {
+  closed_ = true;
+  auto closed = std::async(std::launch::async, [panel = panel_] { panel->closeWindow(); });
+  return pumpUntil([&] { return ready(closed) && thread_->finished(); }, timeout);
+}
+
+}  // namespace ztm::bench
