@@ -48,29 +48,15 @@ bool OpenedPanel::waitShown(std::chrono::milliseconds timeout) {
   return pumpUntil([this] { return panel_->windowHandle() != 0; }, timeout);
 }
 
-// An event rather than a polled future: the caller wakes the moment the work is done, so its
-// next post follows as closely as a blocked thread's would, which the repaint benchmark needs.
-bool OpenedPanel::onUi(std::function<void()> work, std::chrono::milliseconds timeout) {
-  const std::shared_ptr<void> done(CreateEventW(nullptr, TRUE, FALSE, nullptr), CloseHandle);
-  if (!done) return false;
+bool OpenedPanel::onUi(std::function<void()> work, Wait wait, std::chrono::milliseconds timeout) {
+  auto done = std::make_shared<std::promise<void>>();
+  auto future = done->get_future();
   panel_->post([work = std::move(work), done] {
     work();
-    SetEvent(done.get());
+    done->set_value();
   });
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  HANDLE event = done.get();
-  while (WaitForSingleObject(event, 0) != WAIT_OBJECT_0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    MsgWaitForMultipleObjects(1, &event, FALSE, static_cast<DWORD>(left.count()), QS_ALLINPUT);
-  }
-  return true;
+  if (wait == Wait::Blocked) return future.wait_for(timeout) == std::future_status::ready;
+  return pumpUntil([&] { return ready(future); }, timeout);
 }
 
 bool OpenedPanel::close(std::chrono::milliseconds timeout) {

@@ -30,9 +30,12 @@ class OpenedPanel {
 
   // False when the window was not shown within `timeout`.
   bool waitShown(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // How the calling thread waits for work on the UI thread: answering its own messages, as a
+  // thread that owns the chart must, or blocked, so that its next post follows the work at once.
+  enum class Wait { Answering, Blocked };
   // Runs `work` on the panel's UI thread, as a click there would, and waits for it. False when
   // `timeout` passed first; the work may still run later, so it must not outlive what it uses.
-  bool onUi(std::function<void()> work,
+  bool onUi(std::function<void()> work, Wait wait = Wait::Answering,
             std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // Closes it as the host does and waits until its UI thread has ended; false on a timeout.
   bool close(std::chrono::milliseconds timeout = std::chrono::seconds(20));

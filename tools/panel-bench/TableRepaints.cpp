@@ -82,18 +82,22 @@ int runTableRepaints(int orders, int ticks) {
   // What is left invalid once the pass's notifications have run, then painted at once.
   const auto repaint = [&](long& paints, double& area) {
     // The pass reaches the rows through work posted to the UI thread, and they post the cells.
-    opened.onUi([] {});
-    opened.onUi([] {});
-    opened.onUi([&] {
-      RECT dirty = {}, client = {};
-      GetClientRect(grid.load(), &client);
-      if (GetUpdateRect(grid.load(), &dirty, FALSE)) {
-        ++paints;
-        area += double(dirty.right - dirty.left) * (dirty.bottom - dirty.top) /
-                (double(client.right) * client.bottom);
-      }
-      UpdateWindow(grid.load());
-    });
+    // Blocked between the posts: a thread answering messages wakes late enough for the UI
+    // thread to have painted already.
+    opened.onUi([] {}, OpenedPanel::Wait::Blocked);
+    opened.onUi([] {}, OpenedPanel::Wait::Blocked);
+    opened.onUi(
+        [&] {
+          RECT dirty = {}, client = {};
+          GetClientRect(grid.load(), &client);
+          if (GetUpdateRect(grid.load(), &dirty, FALSE)) {
+            ++paints;
+            area += double(dirty.right - dirty.left) * (dirty.bottom - dirty.top) /
+                    (double(client.right) * client.bottom);
+          }
+          UpdateWindow(grid.load());
+        },
+        OpenedPanel::Wait::Blocked);
   };
 
   pass(0, false);
