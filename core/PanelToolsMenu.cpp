@@ -24,7 +24,8 @@ void frmMainForm::showOptions() {
     if (!view) return;
     try {
       OptionsForm options(*this);
-      view->showModal(options.form(), [&options](WindowHandle window) { options.setOwner(window); });
+      view->showModal(options.form(),
+                      [&options](WindowHandle window) { options.setOwner(window); });
     } catch (...) {
       const std::string failure = describeFailure(std::current_exception(), "OptionsForm");
       showFailure("OptionsForm", "OptionsForm: " + failure);
@@ -38,7 +39,8 @@ void frmMainForm::showPresets() {
     if (!view) return;
     try {
       Presets presets(*this);
-      view->showModal(presets.form(), [&presets](WindowHandle window) { presets.setOwner(window); });
+      view->showModal(presets.form(),
+                      [&presets](WindowHandle window) { presets.setOwner(window); });
     } catch (...) {
       showFailure("Presets", "Presets: " + describeFailure(std::current_exception(), "Presets"));
     }

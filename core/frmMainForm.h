@@ -3,13 +3,14 @@
 // parts it owns. The panel is the front the host's exports and the windows call; the parts do
 // the work behind it, each stating its threads in its own header:
 //
-// | part                      | what it keeps                           | threads                     |
-// |---------------------------|-----------------------------------------|-----------------------------|
-// | PanelLife (life_)         | the UI loop, the window, the closing    | UI thread; others post()    |
-// | OrderMirror (mirror_)     | lOrders and the table's rows, by passes | host records, UI applies    |
-// | HostCommands (commands_)  | the command queue, the button slots     | any (a lock, atomics)       |
-// | TradeRequests (requests_) | the questions before trading, reports   | any; they ask on workers    |
-// | FailureBoxes (failures_)  | the failure messages, one per source    | any                         |
+// | part                      | what it keeps                          | threads              |
+// |---------------------------|----------------------------------------|----------------------|
+// | PanelLife (life_)         | the UI loop, the window, the closing   | UI; others post()    |
+// | OrderMirror (mirror_)     | lOrders, the table's rows, by passes   | host records, UI     |
+// |                           |                                        | applies              |
+// | HostCommands (commands_)  | the command queue, the button slots    | any (lock, atomics)  |
+// | TradeRequests (requests_) | the questions before trading, reports  | any; asks on workers |
+// | FailureBoxes (failures_)  | the failure messages, one per source   | any                  |
 //
 // What the panel keeps itself:
 //
@@ -108,8 +109,8 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm>,
   // The tester-speed control, 0 to 10.
   int testerSpeed() const;
   // Marks the key closed at once and returns once the window has handled the request, or after
-  // PanelLife::kCloseWaitLimit when the UI thread cannot answer; the panel then finishes closing on its
-  // own thread. A panel whose window is still being built stops building and is never shown.
+  // PanelLife::kCloseWaitLimit when the UI thread cannot answer; the panel then finishes closing
+  // on its own thread. A panel whose window is still being built stops building and is never shown.
   void closeWindow() { life_.closeWindow(); }
   bool closeRequested() const { return life_.closeRequested(); }
   // Throws std::out_of_range for a slot outside 0 to 7.

@@ -1,5 +1,6 @@
 #include "tools/panel-bench/OpenedPanel.h"
 
+#include <cstdint>
 #include <future>
 
 namespace ztm::bench {
@@ -25,6 +26,18 @@ bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
   return true;
+}
+
+PanelArguments eurusdArguments(HWND chart, int magic, double bid, double ask, double equity) {
+  PanelArguments arguments;
+  arguments.instrument = "EURUSD";
+  arguments.magic = magic;
+  arguments.isTesting = false;
+  arguments.bid = bid;
+  arguments.ask = ask;
+  arguments.equity = equity;
+  arguments.handle = static_cast<int>(reinterpret_cast<std::intptr_t>(chart));
+  return arguments;
 }
 
 win32::Win32Environment& OpenedPanel::environment() {

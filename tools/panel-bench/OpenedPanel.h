@@ -19,6 +19,9 @@ namespace ztm::bench {
 bool pumpUntil(const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
+// The arguments of an EURUSD panel outside the tester, for `chart`.
+PanelArguments eurusdArguments(HWND chart, int magic, double bid, double ask, double equity);
+
 class OpenedPanel {
  public:
   // Opens the panel and returns at once; waitShown() waits for its window.

@@ -42,15 +42,7 @@ BOOL CALLBACK findGrid(HWND window, LPARAM) {
 
 int runTableRepaints(int orders, int ticks) {
   ChartThread chart;
-  PanelArguments arguments;
-  arguments.instrument = "EURUSD";
-  arguments.magic = 1234;
-  arguments.isTesting = false;
-  arguments.handle = chart.handle();
-  arguments.bid = 1.1;
-  arguments.ask = 1.1002;
-  arguments.equity = 10000;
-  OpenedPanel opened(arguments);
+  OpenedPanel opened(eurusdArguments(chart.window(), 1234, 1.1, 1.1002, 10000));
   const std::shared_ptr<frmMainForm>& panel = opened.panel();
   opened.waitShown();
   // Unpinned first, so the table is a top-level window that FindWindowW finds.

@@ -25,7 +25,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -83,7 +82,11 @@ void fillIn(ui::Form& form) {
 // A real panel in a stand-in chart this thread owns; it closes with the object.
 class ChartedPanel {
  public:
-  ChartedPanel() : chart_(makeChart()), opened_(arguments(chart_)) { opened_.waitShown(); }
+  ChartedPanel()
+      : chart_(makeChart()),
+        opened_(bench::eurusdArguments(chart_, 1234, 1.08456, 1.08471, 10000)) {
+    opened_.waitShown();
+  }
   ChartedPanel(const ChartedPanel&) = delete;
   ChartedPanel& operator=(const ChartedPanel&) = delete;
   ~ChartedPanel() {
@@ -104,17 +107,6 @@ class ChartedPanel {
     // Far enough from the screen's edges for the windows centred on the panel.
     return CreateWindowExW(0, L"STATIC", L"EURUSD,H1", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 100,
                            900, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  }
-  static PanelArguments arguments(HWND chart) {
-    PanelArguments arguments;
-    arguments.instrument = "EURUSD";
-    arguments.magic = 1234;
-    arguments.isTesting = false;
-    arguments.bid = 1.08456;
-    arguments.ask = 1.08471;
-    arguments.equity = 10000;
-    arguments.handle = static_cast<int>(reinterpret_cast<std::intptr_t>(chart));
-    return arguments;
   }
 
   HWND chart_;

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -20,15 +19,8 @@ class ChartPanel {
  protected:
   // Opens the panel for `chart` and waits until it is shown.
   void openPanel(HWND chart) {
-    PanelArguments arguments;
-    arguments.instrument = "EURUSD";
-    arguments.magic = 7;
-    arguments.isTesting = false;
-    arguments.bid = 1.1;
-    arguments.ask = 1.1002;
-    arguments.equity = 1000;
-    arguments.handle = static_cast<int>(reinterpret_cast<std::intptr_t>(chart));
-    opened = std::make_unique<bench::OpenedPanel>(arguments);
+    opened =
+        std::make_unique<bench::OpenedPanel>(bench::eurusdArguments(chart, 7, 1.1, 1.1002, 1000));
     panel = opened->panel();
     ASSERT_TRUE(opened->waitShown());
     settle();
