@@ -30,7 +30,7 @@ void frmMainForm::requestTrade(bool sell) {
       value = preview ? -1 : 1;
     }
     requests_.start(std::move(text), sell ? "Open sell order" : "Open buy order",
-                 {{buySell, value}});
+                    {{buySell, value}});
   } catch (...) {
     const char* origin = sell ? "requestSell" : "requestBuy";
     showFailure(origin, describeFailure(std::current_exception(), origin));
