@@ -4,7 +4,8 @@
 // Threads: run() is the body of the panel's UI thread. attachLoop is called once, by whoever
 // started that thread. post, postAfter, onUiThread, windowHandle, closeWindow and
 // closeRequested serve any thread. view() and closingStep() belong to the UI thread (or to the
-// constructing thread before it has started); other threads reach the window by post().
+// constructing thread before it has started; view() asserts it in debug builds); other threads
+// reach the window by post().
 
 #include "core/FailureBoxes.h"
 #include "core/PanelLifetime.h"
@@ -13,6 +14,7 @@
 #include "platform/UiThread.h"
 
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -74,7 +76,10 @@ class PanelLife {
   // The window's handle, 0 before it is made and once it has gone.
   WindowHandle windowHandle() const { return windowHandle_.load(); }
   // UI thread: the window, null before it is made and once it has gone.
-  PanelView* view() const { return view_.get(); }
+  PanelView* view() const {
+    assert(onUiThread());
+    return view_.get();
+  }
 
  private:
   std::shared_ptr<UiLoop> loop() const;

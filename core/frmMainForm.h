@@ -27,8 +27,8 @@
 // | sltpManagement, timeManagement,      | UI thread        | replaced whole, read whole        |
 // | lPartialClose                        |                  | (LiveRecord)                      |
 //
-// Paths only the UI thread may run (applying synchronisation, refresh, applying a settings set)
-// assert it in debug builds.
+// Paths only the UI thread may run (applying synchronisation, refresh, applying a settings set,
+// reaching the window) assert it in debug builds.
 
 #include "base/FeedData.h"
 #include "base/NumberFormat.h"

@@ -122,7 +122,6 @@ TEST_F(PanelLifeTest, ClosingRunsOnceWhicheverRoadsReachIt) {
   EXPECT_EQ(os.clock.takePauses(),
             std::vector<std::chrono::milliseconds>{PanelLife::kClosingPause});
   EXPECT_EQ(life.windowHandle(), 0);
-  EXPECT_EQ(life.view(), nullptr);
 }
 
 }  // namespace
