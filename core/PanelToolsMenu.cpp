@@ -18,31 +18,31 @@ void frmMainForm::connectToolsMenu() {
   form_->get<ui::MenuItem>("presetsToolStripMenuItem").clicked.connect([this] { showPresets(); });
 }
 
-void frmMainForm::showOptions() {
-  life_.post([this] {
-    PanelView* view = life_.view();
-    if (!view) return;
-    try {
-      OptionsForm options(*this);
-      view->showModal(options.form(),
-                      [&options](WindowHandle window) { options.setOwner(window); });
-    } catch (...) {
-      const std::string failure = describeFailure(std::current_exception(), "OptionsForm");
-      showFailure("OptionsForm", "OptionsForm: " + failure);
-    }
-  });
+namespace {
+
+// The options and the presets window: made on the UI thread, shown modally, owning their
+// questions.
+template <class Window>
+void showOwned(frmMainForm& panel, PanelView& view) {
+  Window window(panel);
+  view.showModal(window.form(), [&window](WindowHandle handle) { window.setOwner(handle); });
 }
 
-void frmMainForm::showPresets() {
-  life_.post([this] {
+}  // namespace
+
+void frmMainForm::showOptions() { showModalOnUi("OptionsForm", &showOwned<OptionsForm>); }
+
+void frmMainForm::showPresets() { showModalOnUi("Presets", &showOwned<Presets>); }
+
+void frmMainForm::showModalOnUi(std::string_view source, void (*show)(frmMainForm&, PanelView&)) {
+  life_.post([this, source, show] {
     PanelView* view = life_.view();
     if (!view) return;
     try {
-      Presets presets(*this);
-      view->showModal(presets.form(),
-                      [&presets](WindowHandle window) { presets.setOwner(window); });
+      show(*this, *view);
     } catch (...) {
-      showFailure("Presets", "Presets: " + describeFailure(std::current_exception(), "Presets"));
+      showFailure(source, std::string(source) + ": " +
+                              describeFailure(std::current_exception(), source));
     }
   });
 }

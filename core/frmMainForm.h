@@ -322,6 +322,10 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm>,
   void connectLotTriggers();
   void calculateSideLot(const OrderInputs& side, double bid, double ask, double equity);
 
+  // Posts `show` of a modal window to the UI thread, where it runs while the window exists; a
+  // failure is told as `source`'s.
+  void showModalOnUi(std::string_view source, void (*show)(frmMainForm&, PanelView&));
+
   // Requests: the question as the inputs stand at the click, handed to the trade requests.
   void requestTrade(bool sell);
   void requestClose(const char* text, const char* title, int slot, const char* origin);

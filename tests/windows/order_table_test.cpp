@@ -31,14 +31,6 @@ namespace {
 
 using ztm::testing::pumpUntil;
 
-BOOL CALLBACK findGrid(HWND window, LPARAM found) {
-  wchar_t name[32] = {};
-  GetClassNameW(window, name, 32);
-  if (std::wstring(name) != L"ZelvanTradeManagerGrid") return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
 class OrderTableWindow : public ::testing::Test, protected ztm::testing::ChartPanel {
  protected:
   void SetUp() override {
@@ -120,8 +112,7 @@ TEST_F(OrderTableWindow, OpenedFromTheToolsMenuUnderThePanelWithTheRowsOfAPass) 
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, win32::screenScale()(ui::frmOrderForm::kClientWidth));
 
-  HWND grid = nullptr;
-  EnumChildWindows(window, &findGrid, reinterpret_cast<LPARAM>(&grid));
+  HWND grid = hostsim::GridHands(window).grid();
   ASSERT_NE(grid, nullptr);
   EXPECT_TRUE(IsWindowVisible(grid));
   pass({101, 102});
@@ -135,8 +126,7 @@ TEST_F(OrderTableWindow, AClickOnARowsCloseCellQueuesTheCloseAfterTheQuestion) {
   panel->setNotificationSwitches(false, true, true);  // one-click off: the row asks first
   clickToolsItem();
   pass({512});
-  HWND grid = nullptr;
-  EnumChildWindows(table(), &findGrid, reinterpret_cast<LPARAM>(&grid));
+  HWND grid = hostsim::GridHands(table()).grid();
   ASSERT_NE(grid, nullptr);
   RECT client = {};
   GetClientRect(grid, &client);
@@ -167,8 +157,7 @@ TEST_F(OrderTableWindow, AClickOnARowsCloseCellQueuesTheCloseAfterTheQuestion) {
 TEST_F(OrderTableWindow, EditTypeInTheCellsEditorAndConfirmQueuesTheTypedStopLossRounded) {
   clickToolsItem();
   pass({512});
-  HWND grid = nullptr;
-  EnumChildWindows(table(), &findGrid, reinterpret_cast<LPARAM>(&grid));
+  HWND grid = hostsim::GridHands(table()).grid();
   ASSERT_NE(grid, nullptr);
   const auto clickCell = [this](ui::OrderColumn column) {
     onUi([this, column] {

@@ -3,6 +3,7 @@
 #include "core/frmMainForm.h"
 #include "tools/panel-bench/ChartThread.h"
 #include "tools/panel-bench/OpenedPanel.h"
+#include "tools/ztm-host/TraderHands.h"
 #include "ui/controls/SimpleControls.h"
 
 #include <windows.h>
@@ -30,14 +31,6 @@ LRESULT CALLBACK countCellChanges(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-BOOL CALLBACK findGrid(HWND window, LPARAM) {
-  wchar_t name[32] = {};
-  GetClassNameW(window, name, 32);
-  if (std::wstring(name) != L"ZelvanTradeManagerGrid") return TRUE;
-  grid.store(window);
-  return FALSE;
-}
-
 }  // namespace
 
 int runTableRepaints(int orders, int ticks) {
@@ -52,7 +45,7 @@ int runTableRepaints(int orders, int ticks) {
   });
   opened.onUi([] {});
   HWND table = FindWindowW(L"ZelvanTradeManagerForm", L"Order Table, EURUSD - 1234");
-  if (table) EnumChildWindows(table, &findGrid, 0);
+  grid.store(hostsim::GridHands(table).grid());
   if (!grid.load()) {
     std::fprintf(stderr, "panel-bench: no order table grid\n");
     return 1;

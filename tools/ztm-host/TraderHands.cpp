@@ -1,6 +1,7 @@
 #include "tools/ztm-host/TraderHands.h"
 
 #include "ui/controls/SimpleControls.h"
+#include "ui/controls/win32/FormBinder.h"
 #include "ui/panel/PanelForm.h"
 
 #include <commctrl.h>
@@ -104,7 +105,7 @@ HWND FormControls::find(const std::string& name) const {
   const auto& controls = model_->controls();
   for (size_t i = 0; i < controls.size(); ++i) {
     if (controls[i]->name() != name) continue;
-    IdSearch search{static_cast<int>(1001 + i), nullptr};
+    IdSearch search{win32::FormBinder::controlId(i), nullptr};
     EnumChildWindows(window_, &matchId, reinterpret_cast<LPARAM>(&search));
     return search.found;
   }

@@ -18,8 +18,6 @@ namespace ztm::win32 {
 
 namespace {
 
-constexpr int kFirstId = 1000;
-constexpr int kFirstArrowsId = 20000;
 // Changes made on other threads reach the window's thread as one message per batch.
 constexpr UINT kSyncMessage = WM_APP + 0x5A1;
 // Posted at the end of building: what the first sight of the window does not need.

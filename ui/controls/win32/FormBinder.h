@@ -81,7 +81,16 @@ class FormBinder : private ViewHost {
   const BuildTimes& buildTimes() const { return buildTimes_; }
   ui::Form& form() const { return form_; }
 
+  // The window id of the control at `position` in the form's controls(): what another process
+  // that has a copy of the form finds a control by Name with.
+  static constexpr int controlId(std::size_t position) {
+    return kFirstId + 1 + static_cast<int>(position);
+  }
+
  private:
+  static constexpr int kFirstId = 1000;
+  static constexpr int kFirstArrowsId = 20000;
+
   struct Bound;
   struct Mailbox;
 

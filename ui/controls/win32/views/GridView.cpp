@@ -192,6 +192,12 @@ class GridView : public ControlView {
   ui::Grid& grid() const { return static_cast<ui::Grid&>(model_); }
   int rowHeight() const { return host_.scale()(kRowHeight); }
   int rowHeaderWidth() const { return grid().rowHeaders ? host_.scale()(kRowHeaderWidth) : 0; }
+  // Whole rows the client area shows under the header, at least one.
+  int pageRows(const RECT& client) const {
+    return std::max(1, static_cast<int>(client.bottom - headerHeight_) / rowHeight());
+  }
+  // The drawn row at client height `y`, counted from the first row; meaningless in the header.
+  int rowAt(int y) const { return top_ + (y - headerHeight_) / rowHeight(); }
   // The rows drawn: the model's, and the empty new-entry row where the user may add one.
   int drawnRows() const {
     return static_cast<int>(keys_.size()) + (grid().allowUserToAddRows ? 1 : 0);
@@ -254,7 +260,7 @@ class GridView : public ControlView {
     keys_ = grid().rowKeys();
     rowOf_.clear();
     for (std::size_t i = 0; i < keys_.size(); ++i) rowOf_[keys_[i]] = static_cast<int>(i);
-    const int page = std::max(1, static_cast<int>(client.bottom - headerHeight_) / rowHeight());
+    const int page = pageRows(client);
     top_ = std::clamp(top_, 0, std::max(0, drawnRows() - page));
     SCROLLINFO scroll = {};
     scroll.cbSize = sizeof scroll;
@@ -423,7 +429,7 @@ class GridView : public ControlView {
     if (row == rowOf_.end()) return;
     RECT client = {};
     GetClientRect(window(), &client);
-    const int page = std::max(1, static_cast<int>(client.bottom - headerHeight_) / rowHeight());
+    const int page = pageRows(client);
     if (row->second < top_) scrollBy(row->second - top_);
     else if (row->second >= top_ + page) scrollBy(row->second - top_ - page + 1);
   }
@@ -542,7 +548,7 @@ class GridView : public ControlView {
       SetCapture(window());
       return;
     }
-    const int row = top_ + (y - headerHeight_) / rowHeight();
+    const int row = rowAt(y);
     if (row < 0 || row >= drawnRows()) return;
     if (row == static_cast<int>(keys_.size())) {
       // A click in the new-entry row starts a row there, with the clicked cell current.
@@ -595,7 +601,7 @@ class GridView : public ControlView {
 
   // A row header click makes the row's first shown cell current, so Delete removes the row.
   void selectRow(int y) {
-    const int row = top_ + (y - headerHeight_) / rowHeight();
+    const int row = rowAt(y);
     if (y < headerHeight_ || row < 0 || row >= static_cast<int>(keys_.size()) || shown_.empty())
       return;
     grid().setCurrentCell(keys_[static_cast<std::size_t>(row)], shown_.front().index);
@@ -652,8 +658,7 @@ class GridView : public ControlView {
     for (const Shown& column : shown_) {
       RECT cell = {column.left, 0, column.right, headerHeight_};
       FillRect(dc, &cell, GetSysColorBrush(COLOR_BTNFACE));
-      line(dc, cell.left, cell.bottom - 1, cell.right, cell.bottom - 1);
-      line(dc, cell.right - 1, cell.top, cell.right - 1, cell.bottom);
+      cellBorders(dc, cell);
       RECT text = {cell.left + kCellPadding, cell.top + kCellPadding,
                    cell.right - kCellPadding - 8, cell.bottom - kCellPadding};
       const std::wstring& caption = headers_[static_cast<std::size_t>(column.index)];
@@ -670,8 +675,7 @@ class GridView : public ControlView {
     if (width == 0) return;
     RECT corner = {0, 0, width, headerHeight_};
     FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
-    line(dc, 0, headerHeight_ - 1, width, headerHeight_ - 1);
-    line(dc, width - 1, 0, width - 1, headerHeight_);
+    cellBorders(dc, corner);
     const auto current = grid().currentCell();
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     for (int row = top_; row < drawnRows(); ++row) {
@@ -679,8 +683,7 @@ class GridView : public ControlView {
       if (top >= client.bottom) break;
       RECT cell = {0, top, width, top + rowHeight()};
       FillRect(dc, &cell, GetSysColorBrush(COLOR_BTNFACE));
-      line(dc, 0, cell.bottom - 1, width, cell.bottom - 1);
-      line(dc, width - 1, cell.top, width - 1, cell.bottom);
+      cellBorders(dc, cell);
       const bool newEntry = row == static_cast<int>(keys_.size());
       if (newEntry) {
         DrawTextW(dc, L"*", 1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -705,8 +708,7 @@ class GridView : public ControlView {
 
   void paintEmptyCell(HDC dc, const RECT& cell) {
     FillRect(dc, &cell, sharedBrush(colorRef(model_.backColor())));
-    line(dc, cell.left, cell.bottom - 1, cell.right, cell.bottom - 1);
-    line(dc, cell.right - 1, cell.top, cell.right - 1, cell.bottom);
+    cellBorders(dc, cell);
   }
 
   void paintCell(HDC dc, int key, const Shown& column, RECT cell) {
@@ -716,8 +718,7 @@ class GridView : public ControlView {
     const COLORREF back = content.backColor ? colorRef(*content.backColor)
                                             : colorRef(model_.backColor());
     FillRect(dc, &cell, sharedBrush(back));
-    line(dc, cell.left, cell.bottom - 1, cell.right, cell.bottom - 1);
-    line(dc, cell.right - 1, cell.top, cell.right - 1, cell.bottom);
+    cellBorders(dc, cell);
     RECT inner = {cell.left, cell.top, cell.right - 1, cell.bottom - 1};
     SetTextColor(dc, content.foreColor ? colorRef(*content.foreColor)
                                        : colorRef(model_.foreColor()));
@@ -756,6 +757,11 @@ class GridView : public ControlView {
     SetDCPenColor(dc, kGridLine);
     MoveToEx(dc, x1, y1, nullptr);
     LineTo(dc, x2, y2);
+  }
+  // The grid lines a cell owns: its bottom and its right edge.
+  static void cellBorders(HDC dc, const RECT& cell) {
+    line(dc, cell.left, cell.bottom - 1, cell.right, cell.bottom - 1);
+    line(dc, cell.right - 1, cell.top, cell.right - 1, cell.bottom);
   }
 
   std::shared_ptr<Target> target_;
