@@ -47,11 +47,16 @@ void PinWindowClass::PinWindow(HWND form, HWND windowHandle, int X, int Y, int w
   // Otherwise the chart paints its candles over the panel.
   const LONG style = GetWindowLongW(parent, GWL_STYLE);
   SetWindowLongW(parent, GWL_STYLE, style | WS_CLIPCHILDREN);
+  // A chart closed meanwhile takes the window with it: nothing is left to pin, and a handle
+  // that has gone is no failure to show the trader.
+  const auto gone = [&] { return !IsWindow(child) || !IsWindow(parent); };
   if (!SetWindowPos(child, HWND_TOPMOST, X, Y, width, height, 0)) {
-    tell(dialogs, std::to_string(GetLastError()));
+    const DWORD error = GetLastError();
+    if (!gone()) tell(dialogs, std::to_string(error));
   }
   if (!BringWindowToTop(child)) {
-    tell(dialogs, "2:,  " + std::to_string(GetLastError()));
+    const DWORD error = GetLastError();
+    if (!gone()) tell(dialogs, "2:,  " + std::to_string(error));
   }
 }
 

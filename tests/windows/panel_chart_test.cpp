@@ -1,6 +1,7 @@
 // The whole panel on its own UI thread inside a chart window this test makes, as the terminal
 // does: pinning, key bindings and screenshots through real windows.
 
+#include "platform/win32/PinWindowClass.h"
 #include "support/ChartPanel.h"
 #include "support/DialogWatcher.h"
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -682,6 +684,32 @@ TEST_F(PanelInChart, PresetsWindowClosesOnEscapeChangingNothing) {
   EXPECT_EQ(panel->getCurrentSettingsName(), name);
   EXPECT_EQ(panel->getButtonActionValue(7), 0);
   EXPECT_TRUE(watcher.seen().empty());
+}
+
+// A chart closed while its panel is being pinned takes the panel along: a live window is pinned
+// without a word, and one that has already gone brings no box about its stale handle.
+TEST(Pinning, AWindowGoneWithItsChartIsNoFailureToTell) {
+  struct Recorded : Dialogs {
+    std::vector<std::string> texts;
+    MessageAnswer show(const MessageRequest& request) override {
+      texts.push_back(request.text);
+      return MessageAnswer::Ok;
+    }
+    std::optional<std::string> chooseFolder() override { return std::nullopt; }
+  } dialogs;
+  const auto window = [](const wchar_t* title) {
+    return CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+  };
+  HWND chart = window(L"chart");
+  HWND live = window(L"live");
+  win32::PinWindowClass::PinWindow(live, chart, 0, 0, 100, 80, dialogs);
+  EXPECT_EQ(GetAncestor(live, GA_PARENT), chart);
+  HWND gone = window(L"gone");
+  DestroyWindow(gone);
+  win32::PinWindowClass::PinWindow(gone, chart, 0, 0, 100, 80, dialogs);
+  EXPECT_TRUE(dialogs.texts.empty()) << dialogs.texts.front();
+  DestroyWindow(chart);
 }
 
 }  // namespace
