@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # demo.sh [--seconds N] [--out FILE] [--headless] [--no-build] [-- HOST-ARGS...]
 # Builds the windows preset (i686, as shipped) and runs the simulated host, ztm-host.exe, under
-# 32-bit Wine; where that cannot run, the windows-x64 build, after saying so.
+# 32-bit Wine; where that cannot run, the windows-x64 build under wine64, after saying so.
 # On your display (DISPLAY set): until you close it. Without a display, or with --headless: on a
 # private Xvfb display, where it takes a screenshot after N seconds (default 10) into FILE
 # (default out/demo.png) and then ends the host.
@@ -33,9 +33,11 @@ source scripts/wine-common.sh
 preset="${ZTM_DEMO_PRESET:-}"
 if [ -z "$preset" ]; then
   bash scripts/setup.sh || exit 1
-  preset="$(ztm_windows_preset)"
+  { read -r preset; read -r road; } < <(ztm_windows_preset)
+  echo "demo: $road"
   export ZTM_DEMO_PRESET="$preset"
 fi
+ztm_use_preset "$preset"
 host="$root/build/$preset/tools/ztm-host/ztm-host.exe"
 export WINEPREFIX="${WINEPREFIX:-$root/build/$preset/wine-demo}"
 

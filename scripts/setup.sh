@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages both builds need. Quick when everything is already there.
 # The shipped DLL is 32-bit and so is the terminal: its tests run under 32-bit Wine, which comes
-# from the i386 architecture (wine32:i386 beside wine64).
+# from the i386 architecture (wine32:i386 beside wine64). Where the kernel runs no 32-bit
+# programs, qemu-i386.sh makes it run them.
 set -euo pipefail
 
 packages=(
@@ -18,13 +19,16 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $sudo dpkg --add-architecture i386
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+  fi
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# Not fatal: where 32-bit programs cannot start, the Windows tests take the x86_64 fallback.
+bash "$(dirname "${BASH_SOURCE[0]}")/qemu-i386.sh" || true

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # test.sh [PRESET...]: the one command that runs every test. Builds and tests each preset in turn
-# (default: native, native-tsan, fuzz, windows; fuzz runs each fuzz target over its seed corpus
-# once); the windows tests (the shipped i686 DLL and programs)
-# run under 32-bit Wine on a private Xvfb display, in a prefix copied fresh from the template for
-# this run. Where 32-bit Wine cannot run a program, windows-x64 stands in, and the run says so.
+# (default: native, native-tsan, fuzz, windows, no-32-bit; fuzz runs each fuzz target over its
+# seed corpus once); the windows tests (the shipped i686 DLL and programs) run under 32-bit Wine
+# on a private Xvfb display, in a prefix copied fresh from the template for this run, and then
+# the demo is run headless and its picture checked. Where 32-bit Wine cannot run a program,
+# windows-x64 stands in, and the run says so. no-32-bit takes that fallback road on purpose,
+# whatever this machine runs: the probe is pointed at a 32-bit loader that cannot start.
 # Goes on after a failure so that one run shows everything, exits non-zero if anything failed,
 # and ends with one line: "N passed, N failed".
 set -uo pipefail
@@ -11,7 +13,7 @@ set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 root="$PWD"
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(native native-tsan fuzz windows)
+[ ${#presets[@]} -gt 0 ] || presets=(native native-tsan fuzz windows no-32-bit)
 jobs="${ZTM_JOBS:-$(nproc)}"
 logs="$root/build/test-logs"
 
@@ -79,15 +81,64 @@ run_ctest() {
   fi
 }
 
+# The demo command as the README gives it, headless: it must choose the build just tested and
+# write a picture with more than a handful of colours (a panel, not an empty screen). Counts as
+# one test.
+run_demo() {
+  local preset="$1" picture="$logs/demo-$1.png" log="$logs/demo-$1.log" colours=0
+  note "$preset: demo"
+  rm -f "$picture"
+  env -u WINEPREFIX -u DISPLAY bash scripts/demo.sh --headless --out "$picture" >"$log" 2>&1
+  [ -f "$picture" ] && colours="$(identify -format %k "$picture" 2>/dev/null)"
+  if grep -q "^demo: building the $preset preset" "$log" && [ "${colours:-0}" -ge 16 ]; then
+    passed=$((passed + 1))
+    stage demo "${picture#"$root"/}: $colours colours"
+  else
+    tail -n 20 "$log"
+    failed=$((failed + 1))
+    stage demo "FAILED: no picture of the $preset build's panel (see ${log#"$root"/})"
+  fi
+}
+
+# The road of a machine without 32-bit programs, whatever this one runs. Counts the probe's choice
+# as one test.
+run_no_32_bit() {
+  local loader="$root/build/no-32-bit/wine" saved="$ZTM_WINE32" road
+  mkdir -p "$(dirname "$loader")"
+  printf '#!/bin/sh\necho "$0: cannot execute binary file: Exec format error" >&2\nexit 126\n' >"$loader"
+  chmod +x "$loader"
+  note "no-32-bit: the probe with a 32-bit loader that cannot start"
+  export ZTM_WINE32="$loader"
+  { read -r preset; read -r road; } < <(ztm_windows_preset 2>/dev/null)
+  if [ "$preset" != windows-x64 ]; then
+    failed=$((failed + 1))
+    stage no-32-bit "FAILED: the probe chose ${preset:-nothing}, not windows-x64"
+  else
+    passed=$((passed + 1))
+    stage no-32-bit "the probe chose $road"
+    if [ "$tested_x64" -eq 1 ]; then
+      stage windows-x64 "tested above"
+    else
+      run_preset windows-x64
+    fi
+  fi
+  ZTM_WINE32="$saved"
+}
+
+tested_x64=0
 run_preset() {
-  local preset="$1" log started=$SECONDS
+  local preset="$1" log started=$SECONDS road
+  if [ "$preset" = no-32-bit ]; then
+    run_no_32_bit
+    return
+  fi
   if [ "$preset" = windows ] && [ -n "$template_job" ]; then
     wait "$template_job" || true
     template_job=""
     cat "$logs/wine-template.log"
-    preset="$(cat "$logs/windows-preset" 2>/dev/null)"
+    { read -r preset; read -r road; } <"$logs/windows-preset"
     [ -n "$preset" ] || preset=windows
-    [ "$preset" = windows ] || stage windows "FALLBACK to $preset: 32-bit Wine cannot run here"
+    stage windows "${road:-the probe said nothing}"
   fi
   log="$logs/$preset.log"
   note "$preset: configure and build (log: ${log#"$root"/})"
@@ -99,6 +150,7 @@ run_preset() {
   fi
   echo "built in $((SECONDS - started)) s"
   if [[ "$preset" == windows* ]]; then
+    ztm_use_preset "$preset"
     export WINEPREFIX="$root/build/$preset/wine-prefix"
     if ! ztm_make_prefix "$WINEPREFIX" fresh; then
       failed=$((failed + 1))
@@ -110,6 +162,8 @@ run_preset() {
   started=$SECONDS
   run_ctest "$preset"
   echo "tested in $((SECONDS - started)) s"
+  [ "$preset" != windows-x64 ] || tested_x64=1
+  [[ "$preset" != windows* ]] || run_demo "$preset"
 }
 
 total_started=$SECONDS

@@ -1,10 +1,14 @@
 # shellcheck shell=bash
 # Sourced by the scripts that run Windows programs: one place that says how Wine is started here.
-# /usr/bin/wine takes the 32-bit loader (wine32:i386), which runs the i686 programs the terminal
-# is, and hands 64-bit ones to wine64; one 64-bit wineserver serves both in a win64 prefix.
+# Two roads, each with its own loader for everything it runs, prefixes included:
+# - i386: the 32-bit loader (wine32:i386) runs the i686 programs the terminal is and hands
+#   x86_64 ones to wine64; one 64-bit wineserver serves both in a win64 prefix.
+# - x86_64: the 64-bit loader alone, for the windows-x64 build where 32-bit programs cannot start.
+# ZTM_WINE32 names the 32-bit loader; pointing it at one that cannot start shows the fallback.
 
 ZTM_ROOT="${ZTM_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
-ZTM_WINE="${ZTM_WINE:-/usr/bin/wine}"
+ZTM_WINE32="${ZTM_WINE32:-/usr/lib/wine/wine}"
+ZTM_WINE64=/usr/lib/wine/wine64
 export WINESERVER="${ZTM_WINESERVER:-/usr/lib/wine/wineserver64}"
 export WINEARCH=win64
 export WINEDEBUG="${ZTM_WINEDEBUG:--all}"
@@ -12,8 +16,43 @@ export WINEDEBUG="${ZTM_WINEDEBUG:--all}"
 # winemenubuilder would write desktop menu entries for the user running the tests.
 export WINEDLLOVERRIDES="${ZTM_WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
 
+# ztm_use_machine i386|x86_64: the road the next Wine commands take; sets ZTM_WINE, the loader.
+ztm_use_machine() {
+  ZTM_MACHINE="$1"
+  if [ "$1" = x86_64 ]; then
+    ZTM_WINE="$ZTM_WINE64"
+    # Wine starts further processes with this loader too, never with the 32-bit one.
+    export WINELOADER="$ZTM_WINE64"
+  else
+    ZTM_WINE="$ZTM_WINE32"
+    unset WINELOADER
+  fi
+}
+
+# ztm_use_preset PRESET: the road of a windows preset's programs.
+ztm_use_preset() {
+  case "$1" in
+    windows-x64) ztm_use_machine x86_64 ;;
+    *) ztm_use_machine i386 ;;
+  esac
+}
+
+# ztm_pe_machine FILE: i386 or x86_64, from a Windows program's PE header.
+ztm_pe_machine() {
+  local pe
+  pe="$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')"
+  case "$(od -An -tx2 -j"$((pe + 4))" -N2 "$1" 2>/dev/null | tr -d ' ')" in
+    8664) echo x86_64 ;;
+    *) echo i386 ;;
+  esac
+}
+
+ztm_use_machine i386
+
 ztm_template_dir() {
-  echo "${ZTM_WINE_TEMPLATE:-$ZTM_ROOT/build/wine-template}"
+  local suffix=""
+  [ "$ZTM_MACHINE" = i386 ] || suffix="-$ZTM_MACHINE"
+  echo "${ZTM_WINE_TEMPLATE:-$ZTM_ROOT/build/wine-template}$suffix"
 }
 
 # A template is reused only when it was made complete by the Wine, the fonts and the recipe (this
@@ -128,30 +167,45 @@ ztm_stop_wineserver() {
   ztm_remove_server_dir "$prefix"
 }
 
-# ztm_windows_preset: prints the preset whose Windows programs run here. "windows" (i686, what
-# ships) when a tiny 32-bit program runs under Wine and says so; otherwise "windows-x64", after
-# saying why on a line of its own. Without wine32 a 32-bit program under wine64 prints nothing
-# and exits 0, so the probe checks what it prints, not how it ends.
+# ztm_windows_preset: prints two lines: the preset whose Windows programs run here, and which road
+# that is and why. "windows" (i686, what ships) when a tiny 32-bit program runs under Wine and says
+# so; otherwise "windows-x64", after saying why on a line of its own. Without wine32 a 32-bit
+# program under wine64 prints nothing and exits 0, so the probe checks what it prints, not how it
+# ends. Leaves the i386 road chosen.
 ztm_windows_preset() {
-  local work="$ZTM_ROOT/build/probe32" output status
+  local work="$ZTM_ROOT/build/probe32" output status why
   mkdir -p "$work"
+  ztm_use_machine i386
   printf '#include <stdio.h>\nint main(void) { printf("ztm probe: 32-bit\\n"); return 0; }\n' \
     >"$work/probe.c"
   if ! output="$(i686-w64-mingw32-gcc-posix -o "$work/probe.exe" "$work/probe.c" 2>&1)"; then
-    echo "32-bit Wine not tried: the i686 compiler failed: $output" >&2
+    why="the i686 compiler failed: $output"
+  elif ! output="$("$ZTM_WINE" --version 2>&1 </dev/null)"; then
+    why="the 32-bit Wine loader $ZTM_WINE cannot start${output:+ (${output##*: })}"
   elif ! ztm_make_prefix "$work/prefix" >&2; then
-    echo "32-bit Wine not tried: no Wine prefix" >&2
+    why="32-bit Wine made no prefix"
   else
     output="$(WINEPREFIX="$work/prefix" timeout 120 "$ZTM_WINE" "$work/probe.exe" </dev/null 2>&1)"
     status=$?
     ztm_stop_wineserver "$work/prefix" >&2
     if [ "$status" -eq 0 ] && [[ "$output" == *"ztm probe: 32-bit"* ]]; then
       echo windows
+      if ztm_emulated_i386; then
+        echo "i686 (shipped) under 32-bit Wine through qemu-i386: this kernel runs no 32-bit programs"
+      else
+        echo "i686 (shipped) under 32-bit Wine"
+      fi
       return 0
     fi
-    echo "32-bit Wine cannot run a 32-bit program here (exit $status${output:+: $output})" >&2
+    why="32-bit Wine cannot run a 32-bit program (exit $status${output:+: $output})"
   fi
   echo "FALLBACK: the Windows programs are built and run for x86_64 (preset windows-x64)," \
-    "not the shipped i686 DLL" >&2
+    "not the shipped i686 DLL: $why" >&2
   echo windows-x64
+  echo "x86_64 under wine64, FALLBACK: $why"
+}
+
+# True when the kernel hands i386 programs to qemu's user-mode emulator.
+ztm_emulated_i386() {
+  [ "$(head -n1 /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null)" = enabled ]
 }

@@ -32,6 +32,10 @@ build_folder_of() {
   echo "$ZTM_ROOT/build"
 }
 
+# An x86_64 program (the windows-x64 build) takes the 64-bit loader alone, as where no 32-bit
+# program can start.
+ztm_use_machine "$(ztm_pe_machine "$program")"
+
 if [ -z "${WINEPREFIX:-}" ]; then
   WINEPREFIX="$(build_folder_of "$program")/wine-prefix"
 fi
