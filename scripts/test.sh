@@ -125,9 +125,11 @@ run_no_32_bit() {
   ZTM_WINE32="$saved"
 }
 
-tested_x64=0
+build() { cmake --preset "$1" && cmake --build "build/$1" -j "$jobs"; }
+
+tested_x64=0 early_build="" early_build_job=""
 run_preset() {
-  local preset="$1" log started=$SECONDS road
+  local preset="$1" log started=$SECONDS road status
   if [ "$preset" = no-32-bit ]; then
     run_no_32_bit
     return
@@ -142,7 +144,15 @@ run_preset() {
   fi
   log="$logs/$preset.log"
   note "$preset: configure and build (log: ${log#"$root"/})"
-  if ! { cmake --preset "$preset" && cmake --build "build/$preset" -j "$jobs"; } >"$log" 2>&1; then
+  if [ -n "$early_build_job" ] && [ "$early_build" = "$preset" ]; then
+    wait "$early_build_job"
+    status=$?
+    early_build_job=""
+  else
+    build "$preset" >"$log" 2>&1
+    status=$?
+  fi
+  if [ "$status" -ne 0 ]; then
     tail -n 60 "$log"
     failed=$((failed + 1))
     stage "$preset" "configure or build FAILED (see ${log#"$root"/})"
@@ -158,6 +168,12 @@ run_preset() {
       return
     fi
   fi
+  if [ "$preset" = windows ] && [[ " ${presets[*]} " == *" no-32-bit "* ]]; then
+    # The Wine tests mostly wait; the fallback's build takes the processor they leave.
+    early_build=windows-x64
+    nice -n 19 bash -c "jobs=$jobs; $(declare -f build); build windows-x64" >"$logs/windows-x64.log" 2>&1 &
+    early_build_job=$!
+  fi
   note "$preset: tests"
   started=$SECONDS
   run_ctest "$preset"
@@ -171,6 +187,7 @@ for preset in "${presets[@]}"; do
   run_preset "$preset"
 done
 [ -z "$template_job" ] || wait "$template_job"
+[ -z "$early_build_job" ] || wait "$early_build_job"
 
 note "summary ($((SECONDS - total_started)) s)"
 printf '%s\n' "${stages[@]}"

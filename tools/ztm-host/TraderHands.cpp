@@ -284,8 +284,22 @@ RECT GridHands::currentCell() const {
 }
 
 bool GridHands::clickCurrent() const {
-  const RECT cell = currentCell();
-  if (cell.right <= cell.left) return false;
+  // The keys are handled when they return, but the grid follows an editable cell passed over on
+  // a message it posts itself: until it has, the caret may be that cell's editor. Settled once
+  // the caret has stayed put for half a second.
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  RECT cell = currentCell();
+  auto since = Clock::now();
+  while (cell.right <= cell.left || Clock::now() - since < std::chrono::milliseconds(500)) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const RECT now = currentCell();
+    if (!EqualRect(&now, &cell)) {
+      cell = now;
+      since = Clock::now();
+    }
+  }
   const LPARAM middle = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
   PostMessageW(grid_, WM_LBUTTONDOWN, MK_LBUTTON, middle);
   PostMessageW(grid_, WM_LBUTTONUP, 0, middle);

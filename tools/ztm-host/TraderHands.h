@@ -79,7 +79,8 @@ class GridHands {
   // The current cell's rectangle in the grid, from the caret the grid keeps on it while it has
   // the focus, or the editor over it while that has the focus; empty when neither has.
   RECT currentCell() const;
-  // A mouse click in the middle of the current cell. False when the grid reports none.
+  // A mouse click in the middle of the current cell, once the grid has settled on it. False when
+  // the grid reports none.
   bool clickCurrent() const;
   // The in-place editor over the edited cell; null when none is shown.
   HWND editor() const;
