@@ -283,14 +283,42 @@ TEST_F(OptionsWindow, UseShortcutsTickedAtLoadingLeavesTheRowsEnabled) {
   EXPECT_FALSE(get<ui::HourBox>("mtbOpenBuyHour").enabled());
 }
 
-TEST(HourText, AcceptsTimesOfDayOnly) {
-  const std::pair<const char*, bool> cases[] = {
-      {"23:59:59", true}, {"00:00:00", true}, {"24:00:00", false}, {"12:60:00", false},
-      {"12:00:60", false}, {"  :  :", false}, {"12:3 :", false}, {"07:30:00", true},
-      {"7:30:00", true},  {"30:00", true},    {"5", true},         {"", false},
-      {"12:30:", false},  {"\xD9\xA1:00:00", false},
+// One table for the window's check and the host's reader: every hour the check lets go is read
+// by the export as the box shows it. Texts as the box holds them after typing.
+TEST(HourText, EveryHourTheCheckAcceptsIsReadByTheHost) {
+  struct Case {
+    const char* text;
+    const char* moment;  // nullptr: refused by the check
   };
-  for (const auto& [text, valid] : cases) EXPECT_EQ(ui::isValidHourText(text), valid) << text;
+  const Case cases[] = {
+      {"23:59:59", "2024.06.01 23:59:59"},
+      {"00:00:00", "2024.06.01 00:00:00"},
+      {"07:30:00", "2024.06.01 07:30:00"},
+      {"12:30:45", "2024.06.01 12:30:45"},
+      {"24:00:00", nullptr},
+      {"12:60:00", nullptr},
+      {"12:00:60", nullptr},
+      {"12:30:0", nullptr},  // five digits typed, or the last one deleted
+      {"12:3 :", nullptr},
+      {"12:30:", nullptr},
+      {"12:30", nullptr},
+      {"30:00", nullptr},
+      {"5", nullptr},
+      {"1 :  :", nullptr},
+      {" 2:30:00", nullptr},
+      {"  :  :", nullptr},
+      {"", nullptr},
+      {"\xD9\xA1:00:00", nullptr},
+  };
+  for (const Case& c : cases) {
+    const bool accepted = ui::isValidHourText(c.text);
+    EXPECT_EQ(accepted, c.moment != nullptr) << c.text;
+    if (!accepted || !c.moment) continue;
+    const TimeManagement record(true, {2024, 6, 1, 0, 0, 0}, c.text, false, {}, "", false, {}, "");
+    std::string read;
+    EXPECT_NO_THROW(read = getTimeToCloseBuySell(record, 0)) << c.text;
+    EXPECT_EQ(read, c.moment) << c.text;
+  }
 }
 
 TEST_F(OptionsWindow, ARefusedHourKeepsTheFocusAndStopsOkAndCancel) {
