@@ -272,13 +272,14 @@ TEST_F(OrderSync, ConsecutiveUnreportedOrdersAllGoInOnePassWhileTheTableIsDisabl
   EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(OrderSync, TheReenablingPauseIsFiftyMilliseconds) {
+// Long enough for a person to see the rows move before a click counts again.
+TEST_F(OrderSync, TheReenablingPauseIsFourHundredMilliseconds) {
   openTable();
   pass({{.ticket = 1}, {.ticket = 2}});
   env().clock.takePauses();
   pass({{.ticket = 2}});
   ASSERT_TRUE(eventually([&] { return tableEnabled(); }));
-  EXPECT_EQ(env().clock.takePauses(), std::vector<std::chrono::milliseconds>{50ms});
+  EXPECT_EQ(env().clock.takePauses(), std::vector<std::chrono::milliseconds>{400ms});
 
   // A pass that removes nothing leaves the table alone.
   pass({{.ticket = 2}});
