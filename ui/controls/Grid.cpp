@@ -226,6 +226,13 @@ void Grid::setCellValue(int key, int column, CellValue value) {
     }
     if (sameValue(cell.value, value)) return;
     cell.value = std::move(value);
+    // An editor the user has not typed in shows the new value, so what a commit or a button
+    // then reads is what the user saw.
+    if (editor_ && !editor_->changed() && current_ == std::pair{key, column}) {
+      const bool allSelected = editor_->selectionLength() == static_cast<int>(editor_->text().size());
+      editor_.emplace(settings.numeric, numbers_, displayLocked(rowLocked(key), column),
+                      allSelected);
+    }
   }
   emit({{GridChange::Kind::CellChanged, key, column}});
 }

@@ -116,9 +116,17 @@ class GridView : public ControlView {
         target_->relayoutPosted.store(false);
         relayout();
         return 0;
-      case kCellChanged:
-        invalidateCell(static_cast<int>(wParam), static_cast<int>(lParam));
+      case kCellChanged: {
+        const std::pair cell{static_cast<int>(wParam), static_cast<int>(lParam)};
+        invalidateCell(cell.first, cell.second);
+        // The model gives an untouched editor the cell's new value.
+        const ui::NumericUpDownEditor* model = grid().editor();
+        if (editor_ && model && cell == editing_ &&
+            narrow(windowText(editor_.get())) != model->text()) {
+          showEditorText();
+        }
         return 0;
+      }
       case kEditChanged: followEditor(); return 0;
       case WM_COMMAND:
         if (editor_ && reinterpret_cast<HWND>(lParam) == editor_.get() &&
