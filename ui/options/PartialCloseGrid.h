@@ -1,6 +1,7 @@
 #pragma once
 // The options window's grid of partial-close levels, kept in step with the rows Ok reads: a
-// row the user starts, deletes, sorts or edits in the grid changes the rows the same way.
+// row the user starts, deletes or edits in the grid changes the rows the same way. A sort
+// orders the view only; the levels keep the trader's order.
 
 #include "ui/controls/Grid.h"
 #include "ui/options/PartialCloseRows.h"
@@ -25,6 +26,9 @@ class PartialCloseGrid {
 
   // The grid shows the rows again, one per level in order.
   void showRows();
+  // Why Ok cannot keep the levels (PartialCloseRows::refusal), rows named as the grid shows
+  // them; "" when it can.
+  std::string refusal() const;
 
  private:
   void onChange(const GridChange& change);
