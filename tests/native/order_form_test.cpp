@@ -231,6 +231,53 @@ TEST_F(OrderForm, ConfirmSendsTheTradersChangeAndTheHostsLatestValuesForTheRest)
   EXPECT_TRUE(env().dialogs.take().empty());
 }
 
+// Confirm clicked while the stop loss is still being typed: the click commits the edit, and only
+// when the cell then holds the number typed does it send it. Otherwise the trader first sees
+// what the cell holds (told why when the text was no number), and the next Confirm sends that.
+TEST_F(OrderForm, ConfirmSendsOnlyAStopLossTheTraderHasSeen) {
+  struct Case {
+    const char* typed;
+    const char* shown;    // the cell after the commit
+    const char* message;  // nullptr: none
+    const char* queued;   // by the first Confirm, else by the second
+    bool atOnce;
+  };
+  const Case cases[] = {
+      {"1.0795", "1.07950", nullptr, "7;SL;1.0795;TP;1.3;OP;1.25", true},
+      {"1.07.5", "1.20000", "DataError: \"1.07.5\" is not a number; the cell keeps 1.20000.",
+       "7;SL;1.2;TP;1.3;OP;1.25", false},
+      {"", "1.20000", "DataError: \"\" is not a number; the cell keeps 1.20000.",
+       "7;SL;1.2;TP;1.3;OP;1.25", false},
+      {"1.234567", "1.23457", nullptr, "7;SL;1.23457;TP;1.3;OP;1.25", false},
+      {"1000000", "999999.00000", nullptr, "7;SL;999999;TP;1.3;OP;1.25", false},
+  };
+  openTable();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+    pass({{.ticket = 7, .type = 4, .openPrice = 1.25, .stopLoss = 1.2, .takeProfit = 1.3}});
+    click(7, OrderColumn::Edit);
+    onUiThread([&c](frmMainForm& panel) {
+      Grid& grid = panel.orderForm()->grid();
+      grid.setCurrentCell(7, col(OrderColumn::StopLoss));
+      grid.editor()->type(c.typed);
+    });
+    click(7, OrderColumn::Edit);
+    EXPECT_EQ(onUi([](frmOrderForm& f) {
+                return f.grid().displayText(7, col(OrderColumn::StopLoss));
+              }),
+              c.shown);
+    std::vector<std::string> messages;
+    for (const auto& box : env().dialogs.take()) messages.push_back(box.text);
+    EXPECT_EQ(messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    if (!c.atOnce) {
+      EXPECT_TRUE(takeActions().empty()) << "the first click only commits";
+      click(7, OrderColumn::Edit);
+    }
+    EXPECT_THAT(takeActions(), ::testing::ElementsAre(c.queued));
+    EXPECT_THAT(row(7), ::testing::HasSubstr("| Edit |"));
+  }
+}
+
 TEST_F(OrderForm, NumbersNoDecimalCanHoldStillShowTheirRow) {
   openTable();
   pass({{.ticket = 5, .lot = std::numeric_limits<double>::quiet_NaN(), .profit = 1e30}});

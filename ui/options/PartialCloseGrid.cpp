@@ -65,12 +65,14 @@ PartialCloseGrid::PartialCloseGrid(Grid& grid, PartialCloseRows& rows,
   changed_ = grid_.changed.connect([this](const GridChange& change) { onChange(change); });
   edited_ = grid_.cellEdited.connect([this](int key, int column) { onEdited(key, column); });
   checked_ = grid_.cellContentClick.connect([this](int key, int column) { onCheck(key, column); });
+  refused_ = grid_.dataError.connect([this](const std::string& text) { failed_("DataError: " + text); });
 }
 
 PartialCloseGrid::~PartialCloseGrid() {
   grid_.changed.disconnect(changed_);
   grid_.cellEdited.disconnect(edited_);
   grid_.cellContentClick.disconnect(checked_);
+  grid_.dataError.disconnect(refused_);
 }
 
 void PartialCloseGrid::showRows() {

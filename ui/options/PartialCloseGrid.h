@@ -17,7 +17,8 @@ class PartialCloseGrid {
   // Adds the grid "dgvPartialClose" to `page` of `form`, with its four columns.
   static Grid& build(Form& form, const std::string& page);
 
-  // `failed` is told a failure of a rule run by an edit, with the rule's prefix.
+  // `failed` is told a failure of a rule run by an edit, with the rule's prefix, and a typed
+  // text the grid could not take.
   PartialCloseGrid(Grid& grid, PartialCloseRows& rows,
                    std::function<void(const std::string&)> failed);
   PartialCloseGrid(const PartialCloseGrid&) = delete;
@@ -44,7 +45,7 @@ class PartialCloseGrid {
   // The grid's keys in the rows' order.
   std::vector<int> keys_;
   bool showing_ = false;
-  int changed_ = 0, edited_ = 0, checked_ = 0;
+  int changed_ = 0, edited_ = 0, checked_ = 0, refused_ = 0;
 };
 
 }  // namespace ztm::ui

@@ -123,6 +123,7 @@ frmOrderForm::frmOrderForm(frmMainForm& panel, OrderTableModel& table)
 
   grid_.cellContentClick.connect([this](int ticket, int column) { onCellClick(ticket, column); });
   grid_.cellEdited.connect([this](int ticket, int column) { onCellEdited(ticket, column); });
+  grid_.dataError.connect([this](const std::string& text) { showProblem("DataError: " + text); });
   tableListener_ = table_.subscribe([this](const OrderTableChange& change) {
     onTableChange(change);
   });
