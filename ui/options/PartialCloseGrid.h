@@ -35,7 +35,7 @@ class PartialCloseGrid {
   void onChange(const GridChange& change);
   void onEdited(int key, int column);
   void onCheck(int key, int column);
-  // The row's index in the grid's order; throws std::out_of_range for none.
+  // The index among the levels of the row with this key; throws std::out_of_range for none.
   std::size_t indexOf(int key) const;
   void showLevel(int key, const PartialClose& level);
 
