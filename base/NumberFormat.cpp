@@ -114,6 +114,19 @@ std::string_view trimmed(std::string_view text) {
   }
 }
 
+// "." or ",", whichever the format does not use for decimals, when it groups nothing there:
+// people type either for decimals.
+std::string_view otherDecimalSeparator(const NumberFormat& format) {
+  const std::string_view decimal = format.decimalSeparator;
+  const std::string_view other = decimal == "," ? "." : decimal == "." ? "," : "";
+  return other == format.groupSeparator ? std::string_view{} : other;
+}
+
+std::string_view groupSeparatorOf(const NumberFormat& format) {
+  return format.groupSeparator == format.decimalSeparator ? std::string_view{}
+                                                          : std::string_view(format.groupSeparator);
+}
+
 }  // namespace
 
 std::optional<Decimal> parseUserNumber(std::string_view text, const NumberFormat& format) {
@@ -127,27 +140,28 @@ std::optional<Decimal> parseUserNumber(std::string_view text, const NumberFormat
     text.remove_prefix(1);
   }
   const std::string_view decimal = format.decimalSeparator;
-  const std::string_view group =
-      format.groupSeparator == format.decimalSeparator ? std::string_view{} : format.groupSeparator;
+  const std::string_view group = groupSeparatorOf(format);
   const bool blankGroups = !group.empty() && blankAt(group) == group.size();
-  // The other of "." and "," when it does not group: people type either.
-  const std::string_view other = decimal == "," ? "." : decimal == "." ? "," : "";
-  const bool otherSeparates = !other.empty() && other != group;
+  const std::string_view other = otherDecimalSeparator(format);
   bool inFraction = false;
+  // Digits since the last group separator; separators stand only between groups of three.
+  int groupDigits = 0;
+  bool grouped = false;
+  const auto groupEnds = [&] { return !grouped || groupDigits == 3; };
   while (!text.empty()) {
-    if (startsWith(text, decimal) || (otherSeparates && startsWith(text, other))) {
-      if (inFraction) return std::nullopt;
+    if (startsWith(text, decimal) || startsWith(text, other)) {
+      if (inFraction || !groupEnds()) return std::nullopt;
       inFraction = true;
       plain += '.';
       text.remove_prefix(startsWith(text, decimal) ? decimal.size() : other.size());
       continue;
     }
-    if (!inFraction && !plain.empty() && plain != "-") {
-      if (startsWith(text, group)) {
-        text.remove_prefix(group.size());
-        continue;
-      }
-      if (std::size_t n = blankGroups ? blankAt(text) : 0) {
+    if (!inFraction && groupDigits > 0) {
+      std::size_t n = startsWith(text, group) ? group.size() : blankGroups ? blankAt(text) : 0;
+      if (n > 0) {
+        if (groupDigits > 3 || !groupEnds()) return std::nullopt;
+        grouped = true;
+        groupDigits = 0;
         text.remove_prefix(n);
         continue;
       }
@@ -155,9 +169,25 @@ std::optional<Decimal> parseUserNumber(std::string_view text, const NumberFormat
     const char c = text[0];
     if (c < '0' || c > '9') return std::nullopt;
     plain += c;
+    if (!inFraction) ++groupDigits;
     text.remove_prefix(1);
   }
+  if (!inFraction && !groupEnds()) return std::nullopt;
   return Decimal::parse(plain);
+}
+
+bool canBePartOfNumber(std::string_view typed, const NumberFormat& format) {
+  const std::string_view parts[] = {format.decimalSeparator, otherDecimalSeparator(format),
+                                    groupSeparatorOf(format), format.negativeSign, "-", "+"};
+  while (!typed.empty()) {
+    std::size_t n = typed[0] >= '0' && typed[0] <= '9' ? 1 : blankAt(typed);
+    for (std::string_view part : parts) {
+      if (n == 0 && startsWith(typed, part)) n = part.size();
+    }
+    if (n == 0) return false;
+    typed.remove_prefix(n);
+  }
+  return true;
 }
 
 }  // namespace ztm

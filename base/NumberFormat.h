@@ -33,10 +33,14 @@ std::string formatFixed(const Decimal& value, int decimals, const NumberFormat& 
 // A whole number, with the format's negative sign.
 std::string formatWhole(long long value, const NumberFormat& format);
 
-// A number as a user types it in `format`, read as .NET's decimal.Parse reads it: blanks
-// around it, the locale's or "-" sign in front, group separators anywhere before the decimal
-// separator. The other of "." and "," also separates decimals, unless it groups thousands in
-// the locale. Empty when the text is no such number.
+// A number as a user types it in `format`: blanks around it, the locale's or "-" sign in front,
+// group separators only between groups of three digits before the decimal separator (so
+// "1,07950" is no number where "," groups, rather than 107950). The other of "." and "," also
+// separates decimals, unless it groups thousands in the locale. Empty when the text is no such
+// number.
 std::optional<Decimal> parseUserNumber(std::string_view text, const NumberFormat& format);
+// Whether every character of `typed` may be part of a number typed in `format`: digits, its
+// separators, signs and blanks. A number box refuses other keys.
+bool canBePartOfNumber(std::string_view typed, const NumberFormat& format);
 
 }  // namespace ztm

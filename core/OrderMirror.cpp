@@ -151,14 +151,10 @@ void OrderMirror::applyPasses(std::vector<std::string>& failures) {
 void OrderMirror::applyReport(const SyncStep& step) {
   ui::OrderTableModel& table = *table_;
   ui::OrderRow* row = table.findRow(step.ticket);
-  const bool keepUserValues = row && row->editing();
   // Converted before anything changes, so a value the grid cannot hold drops the whole report.
-  Decimal openPrice, stopLoss, takeProfit;
-  if (!keepUserValues) {
-    openPrice = Decimal::fromDouble(step.openPrice);
-    stopLoss = Decimal::fromDouble(step.stopLoss);
-    takeProfit = Decimal::fromDouble(step.takeProfit);
-  }
+  const Decimal openPrice = Decimal::fromDouble(step.openPrice);
+  const Decimal stopLoss = Decimal::fromDouble(step.stopLoss);
+  const Decimal takeProfit = Decimal::fromDouble(step.takeProfit);
 
   if (row) {
     {
@@ -171,11 +167,7 @@ void OrderMirror::applyReport(const SyncStep& step) {
     row->setPrice(step.price);
     row->setClose(step.profit);
     row->setPartialClose(step.profitPips);
-    if (!keepUserValues) {
-      row->setStopLoss(stopLoss);
-      row->setTakeProfit(takeProfit);
-      row->setOpenPrice(openPrice);
-    }
+    row->followHost(openPrice, stopLoss, takeProfit);
     return;
   }
 

@@ -30,8 +30,9 @@ class OrderTableModel;
 
 class OrderMirror {
  public:
-  // How long the order table refuses input after a pass removed rows.
-  static constexpr auto kTableEnableDelay = std::chrono::milliseconds(50);
+  // How long the order table refuses input after a pass removed rows: longer than a person takes
+  // to see a row move, so a click aimed at a row that moved up cannot close its neighbour.
+  static constexpr auto kTableEnableDelay = std::chrono::milliseconds(400);
   // The price of an order type at the tick the host is reporting on.
   using PriceOf = std::function<double(OrderType)>;
 

@@ -1,6 +1,7 @@
 // The hour text of a timed action, as a settings file or the options window hands it over.
 
 #include "management/TimeManagement.h"
+#include "ui/options/HourValidation.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     (void)getTimeToCloseBuySell(record, type);
   } catch (const std::invalid_argument&) {
+    // An hour the options window lets go must be one the host can read.
+    if (ui::isValidHourText(hour)) __builtin_trap();
   } catch (const std::out_of_range&) {
   }
   return 0;

@@ -8,42 +8,21 @@ namespace ztm {
 
 namespace {
 
-bool digits(std::string_view text, int& value) {
-  if (text.empty() || text.size() > 2) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  return true;
-}
-
-// Hours 0 to 23, two-digit minutes and seconds, as a time of day is typed.
-long long durationSeconds(std::string_view text) {
+// Older sets may hold "h:mm", "h:mm:ss" or blanks around the text; they are read in the
+// box's form.
+std::string inBoxForm(std::string_view text) {
   const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  const auto bad = [&] {
-    return std::invalid_argument("the time \"" + std::string(text) +
-                                 "\" is not a time of day hh:mm:ss");
-  };
-  const auto first = text.find(':');
-  if (first == std::string_view::npos) throw bad();
-  const auto second = text.find(':', first + 1);
-  int hours = 0, minutes = 0, seconds = 0;
-  const auto minutesText = text.substr(first + 1, second == std::string_view::npos
-                                                      ? std::string_view::npos
-                                                      : second - first - 1);
-  if (!digits(text.substr(0, first), hours) || minutesText.size() != 2 ||
-      !digits(minutesText, minutes)) {
-    throw bad();
-  }
-  if (second != std::string_view::npos) {
-    const auto secondsText = text.substr(second + 1);
-    if (secondsText.size() != 2 || !digits(secondsText, seconds)) throw bad();
-  }
-  if (hours > 23 || minutes > 59 || seconds > 59) throw bad();
-  return hours * 3600LL + minutes * 60LL + seconds;
+  std::string form(text);
+  if (form.size() > 1 && form[1] == ':') form.insert(form.begin(), '0');
+  if (form.size() == 5) form += ":00";
+  return form;
+}
+
+long long durationSeconds(const std::string& text) {
+  if (const auto seconds = hourOfDaySeconds(inBoxForm(text))) return *seconds;
+  throw std::invalid_argument("the time \"" + text + "\" is not a time of day hh:mm:ss");
 }
 
 std::string moment(const LocalDateTime& day, const std::string& hour) {
@@ -69,6 +48,19 @@ std::string moment(const LocalDateTime& day, const std::string& hour) {
 }
 
 }  // namespace
+
+std::optional<int> hourOfDaySeconds(std::string_view text) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+  int fields[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const char tens = text[static_cast<std::size_t>(i * 3)];
+    const char ones = text[static_cast<std::size_t>(i * 3 + 1)];
+    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return std::nullopt;
+    fields[i] = (tens - '0') * 10 + (ones - '0');
+  }
+  if (fields[0] > 23 || fields[1] > 59 || fields[2] > 59) return std::nullopt;
+  return fields[0] * 3600 + fields[1] * 60 + fields[2];
+}
 
 TimeManagement::TimeManagement(bool closeOrdersOn, LocalDateTime closeOrdersDay,
                                std::string closeOrdersHour, bool openBuyOn,

@@ -5,7 +5,9 @@
 #include "settings/SettingsLayout.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace ztm {
 
@@ -35,10 +37,16 @@ struct TimeManagement {
   friend bool operator==(const TimeManagement&, const TimeManagement&) = default;
 };
 
+// Seconds since midnight of an hour text as the options window's box shows it, "hh:mm:ss": two
+// digits a field, hours to 23, minutes and seconds to 59; empty for any other text. The box's
+// check and the reader below share it, so an hour the window accepts is one the host can read.
+std::optional<int> hourOfDaySeconds(std::string_view text);
+
 // "yyyy.MM.dd HH:mm:ss" for the action `type` selects (0 close orders, 1 open buy, 2 open sell)
 // when its flag is on: the day shifted by the hour text read as a duration. "" when the flag is
 // off or for any other type. Throws std::invalid_argument for an hour text that is not
-// "h:mm" or "h:mm:ss" within a day, std::out_of_range for an impossible day or a moment past
+// "hh:mm:ss" within a day (blanks around it, a one-digit hour or no seconds, as older sets may
+// hold, are read too), std::out_of_range for an impossible day or a moment past
 // the year 9999.
 std::string getTimeToCloseBuySell(const TimeManagement& record, std::int32_t type);
 

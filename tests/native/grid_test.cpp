@@ -225,5 +225,95 @@ TEST_F(GridFixture, AKeyStartsAnEditOnlyOnAnEditableCellNotBeingEdited) {
   EXPECT_FALSE(grid.userStartEdit("1")) << "a read-only cell";
 }
 
+// Keys into a price cell as its window passes them: a character the box does not take never
+// reaches it, any other goes in at the caret (the first over the whole text, which starts
+// selected), Backspace ("\b") takes the last character back; each time the box gets its whole
+// text. Enter then commits: the cell holds what the box showed, or keeps its value and says so.
+TEST(GridPriceEditor, KeystrokesPerLocaleCommitWhatTheBoxShowsOrNothing) {
+  const NumberFormat english{".", "-", ","}, german{",", "-", "."},
+      polish{",", "-", "\xC2\xA0"};
+  struct Case {
+    const NumberFormat* numbers;
+    const char* start;
+    const char* keys;
+    const char* committed;  // nullptr: unchanged, and said so
+  };
+  const Case cases[] = {
+      {&english, "1.08500", "\b", nullptr},                       // emptied
+      {&english, "1.08500", "1\b", nullptr},                      // typed, then emptied
+      {&english, "1.08500", "1.0850\b\b\b\b\b\b", nullptr},
+      {&english, "1.08000", "1.079o0", "1.07900"},                // the o never shows
+      {&english, "1.08000", "1,07950", nullptr},                  // no group of three
+      {&english, "1.08000", "1,079.5", "1079.50000"},
+      {&english, "1.08000", "1.0795", "1.07950"},
+      {&english, "1.08000", "1.07.5", nullptr},
+      {&english, "1.08000", "-", nullptr},
+      {&english, "1.08000", "1.079\b5", "1.07500"},
+      {&english, "1.08000", "1.084565", "1.08457"},               // half away from zero
+      {&english, "1.08000", "1000000", "999999.00000"},           // the maximum
+      {&german, "1,08000", "1,0795", "1,07950"},
+      {&german, "1,08000", "1.07950", nullptr},                   // "." groups in German
+      {&german, "1,08000", "1.079,5", "1079,50000"},
+      {&german, "1,08000", "1,07 95", nullptr},                   // a blank groups nothing here
+      {&polish, "1,08000", "1.0795", "1,07950"},                  // "." groups nothing there
+      {&polish, "1,08000", "1 079,5", "1079,50000"},
+      {&polish, "1,08000", "1\xC2\xA0" "079,5", "1079,50000"},
+      {&polish, "1,08000", "1 0795", nullptr},
+      {&polish, "1,08000", "1x", "1,00000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " keys " + c.keys);
+    Form form("f");
+    Grid& grid = form.add<Grid>("dgv", "");
+    grid.editOnEnter = true;
+    grid.setNumberFormat(*c.numbers);
+    GridColumn price;
+    price.kind = GridCellKind::Numeric;
+    grid.addColumn(price);
+    NumericUpDownSettings settings;
+    settings.setDecimalPlaces(5);
+    settings.setIncrement(dec("0.00001"));
+    settings.setMaximum(999999);
+    grid.setNumericSettings(0, settings);
+    std::vector<GridCell> cells(1);
+    cells[0].value = *parseUserNumber(c.start, *c.numbers);
+    grid.addRow(1, std::move(cells));
+    std::vector<std::string> said;
+    grid.dataError.connect([&said](const std::string& text) { said.push_back(text); });
+
+    grid.setCurrentCell(1, 0);
+    NumericUpDownEditor& box = *grid.editor();
+    std::string shown = box.text();
+    bool selected = true;
+    for (std::string_view keys = c.keys; !keys.empty();) {
+      std::size_t size = 1;
+      while (size < keys.size() && (keys[size] & 0xC0) == 0x80) ++size;  // one UTF-8 character
+      const std::string key(keys.substr(0, size));
+      keys.remove_prefix(size);
+      if (key == "\b") {
+        if (selected) shown.clear();
+        else if (!shown.empty()) shown.pop_back();
+      } else if (box.takes(key)) {
+        shown = selected ? key : shown + key;
+      } else {
+        continue;
+      }
+      selected = false;
+      box.select(0, static_cast<int>(box.text().size()));
+      box.type(shown);
+      ASSERT_EQ(box.text(), shown);
+    }
+    grid.endEdit();
+    if (c.committed) {
+      EXPECT_EQ(grid.displayText(1, 0), c.committed);
+      EXPECT_TRUE(said.empty());
+    } else {
+      EXPECT_EQ(grid.displayText(1, 0), c.start);
+      EXPECT_EQ(said, std::vector<std::string>{"\"" + shown + "\" is not a number; the cell keeps " +
+                                               c.start + "."});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ztm::ui

@@ -283,14 +283,42 @@ TEST_F(OptionsWindow, UseShortcutsTickedAtLoadingLeavesTheRowsEnabled) {
   EXPECT_FALSE(get<ui::HourBox>("mtbOpenBuyHour").enabled());
 }
 
-TEST(HourText, AcceptsTimesOfDayOnly) {
-  const std::pair<const char*, bool> cases[] = {
-      {"23:59:59", true}, {"00:00:00", true}, {"24:00:00", false}, {"12:60:00", false},
-      {"12:00:60", false}, {"  :  :", false}, {"12:3 :", false}, {"07:30:00", true},
-      {"7:30:00", true},  {"30:00", true},    {"5", true},         {"", false},
-      {"12:30:", false},  {"\xD9\xA1:00:00", false},
+// One table for the window's check and the host's reader: every hour the check lets go is read
+// by the export as the box shows it. Texts as the box holds them after typing.
+TEST(HourText, EveryHourTheCheckAcceptsIsReadByTheHost) {
+  struct Case {
+    const char* text;
+    const char* moment;  // nullptr: refused by the check
   };
-  for (const auto& [text, valid] : cases) EXPECT_EQ(ui::isValidHourText(text), valid) << text;
+  const Case cases[] = {
+      {"23:59:59", "2024.06.01 23:59:59"},
+      {"00:00:00", "2024.06.01 00:00:00"},
+      {"07:30:00", "2024.06.01 07:30:00"},
+      {"12:30:45", "2024.06.01 12:30:45"},
+      {"24:00:00", nullptr},
+      {"12:60:00", nullptr},
+      {"12:00:60", nullptr},
+      {"12:30:0", nullptr},  // five digits typed, or the last one deleted
+      {"12:3 :", nullptr},
+      {"12:30:", nullptr},
+      {"12:30", nullptr},
+      {"30:00", nullptr},
+      {"5", nullptr},
+      {"1 :  :", nullptr},
+      {" 2:30:00", nullptr},
+      {"  :  :", nullptr},
+      {"", nullptr},
+      {"\xD9\xA1:00:00", nullptr},
+  };
+  for (const Case& c : cases) {
+    const bool accepted = ui::isValidHourText(c.text);
+    EXPECT_EQ(accepted, c.moment != nullptr) << c.text;
+    if (!accepted || !c.moment) continue;
+    const TimeManagement record(true, {2024, 6, 1, 0, 0, 0}, c.text, false, {}, "", false, {}, "");
+    std::string read;
+    EXPECT_NO_THROW(read = getTimeToCloseBuySell(record, 0)) << c.text;
+    EXPECT_EQ(read, c.moment) << c.text;
+  }
 }
 
 TEST_F(OptionsWindow, ARefusedHourKeepsTheFocusAndStopsOkAndCancel) {
@@ -477,7 +505,8 @@ TEST_F(OptionsWindow, OkWithEveryLevelDeletedLeavesNoLevel) {
   EXPECT_EQ(panel()->getPartialCloseList(), "");
 }
 
-// The grid as the user works it: its rows are the levels Ok saves, in the grid's order.
+// The grid as the user works it: its rows are the levels Ok saves, in the order the trader made
+// them; a sort orders the view only.
 TEST_F(OptionsWindow, TheGridStartsEditsSortsAndDeletesLevels) {
   setMembers(stored());
   openOptions();
@@ -510,7 +539,56 @@ TEST_F(OptionsWindow, TheGridStartsEditsSortsAndDeletesLevels) {
   EXPECT_THAT(shown, ElementsAre("[ ] | 0 | 50 | SL", "[ ] | 40 | 50 | TP", "[x] | 40 | 25 | TP"));
   click("btnSave");
   EXPECT_EQ(members().levels,
-            (PartialCloseList{PartialClose(true, "TP", 40, 25), PartialClose(true, "TP", 150, 30)}));
+            (PartialCloseList{PartialClose(true, "TP", 150, 30), PartialClose(true, "TP", 40, 25)}));
+}
+
+// Levels as loaded into the grid, optionally sorted by Points, then Ok: refused with a message
+// naming the row as shown, or kept. Unused levels are never refused.
+TEST_F(OptionsWindow, OkRefusesAUsedLevelWithNoPointsNoPercentOrTheSamePoints) {
+  struct Case {
+    PartialCloseList levels;
+    bool sortedByPoints;
+    const char* refusal;  // nullptr: kept
+  };
+  const Case cases[] = {
+      {{PartialClose(true, "TP", 100, 50), PartialClose(true, "SL", 0, 50)}, false,
+       "Partial close row 2: a used level cannot have 0 points."},
+      {{PartialClose(true, "TP", 100, 0)}, false,
+       "Partial close row 1: a used level cannot close 0 percent."},
+      {{PartialClose(true, "TP", 100, 50), PartialClose(false, "TP", 100, 20),
+        PartialClose(true, "TP", 100, 30)},
+       false, "Partial close row 3: a used level cannot have the same points as row 1."},
+      // Shown -50, 100, 100: the rows are named as the trader sees them.
+      {{PartialClose(true, "TP", 100, 50), PartialClose(true, "SL", -50, 50),
+        PartialClose(true, "TP", 100, 25)},
+       true, "Partial close row 3: a used level cannot have the same points as row 2."},
+      // An older set's fraction shows as 0.
+      {{PartialClose(true, "SL", 0.4, 50)}, false,
+       "Partial close row 1: a used level cannot have 0 points."},
+      {{PartialClose(false, "SL", 0, 0), PartialClose(false, "SL", 0, 50),
+        PartialClose(true, "TP", 100, 50), PartialClose(true, "SL", -100, 50)},
+       false, nullptr},
+      {{PartialClose(true, "TP", 1, 1), PartialClose(true, "SL", -1, 100)}, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal ? c.refusal : "kept");
+    PanelMembers m = stored();
+    m.levels = c.levels;
+    setMembers(m);
+    openOptions();
+    if (c.sortedByPoints) {
+      onUiThread([this](frmMainForm&) { get<ui::Grid>("dgvPartialClose").userClickHeader(1); });
+    }
+    click("btnSave");
+    if (c.refusal) {
+      EXPECT_THAT(messages(), ElementsAre(c.refusal));
+      EXPECT_EQ(options_->outcome(), OptionsForm::Outcome::Open);
+    } else {
+      EXPECT_TRUE(messages().empty());
+      EXPECT_EQ(options_->outcome(), OptionsForm::Outcome::Accepted);
+    }
+    EXPECT_EQ(members().levels, c.levels) << "the levels as the trader set them";
+  }
 }
 
 // The chooser answers on its own thread; the answer reaches the window on the panel's thread,

@@ -11,6 +11,7 @@
 
 #include <future>
 #include <limits>
+#include <optional>
 
 namespace ztm::testing {
 namespace {
@@ -160,13 +161,13 @@ TEST_F(OrderForm, RowsFollowThePassesAndTheEditingStateKeepsWhatWasTyped) {
   p().setData(1.2, 1.2002, u"", 0, 0, 0, 0, 1000, 1);
   pass({{.ticket = 512, .openPrice = 1.3, .stopLoss = 1.01, .profit = -1, .profitPips = -2},
         {.ticket = 513, .type = 3, .openPrice = 1.2}});
-  // The typed value is still in the open editor, over a cell the pass left alone.
-  EXPECT_EQ(row(512), "512 | Buy | Rev | 0.1 | 1.2 | Confirm | 1.09000" + kRo +
-                          " | 1.08000 | 1.12000 | 0 | Set | 50 | -2" + kRed + " | -1" + kRed);
+  // The typed value is still in the open editor; the prices not changed follow the host.
+  EXPECT_EQ(row(512), "512 | Buy | Rev | 0.1 | 1.2 | Confirm | 1.30000" + kRo +
+                          " | 1.01000 | 1.12000 | 0 | Set | 50 | -2" + kRed + " | -1" + kRed);
   EXPECT_EQ(onUi([](frmOrderForm& f) { return f.grid().editor()->text(); }), "1.0755");
 
   click(512, OrderColumn::Edit);  // Confirm: the click ends the edit, keeping what was typed
-  EXPECT_THAT(takeActions(), ::testing::ElementsAre("512;SL;1.0755;TP;1.12;OP;1.09"));
+  EXPECT_THAT(takeActions(), ::testing::ElementsAre("512;SL;1.0755;TP;1.12;OP;1.3"));
   pass({{.ticket = 512, .openPrice = 1.3, .stopLoss = 1.01}, {.ticket = 513, .type = 3}});
   EXPECT_EQ(row(512), "512 | Buy | Rev | 0.1 | 1.2 | Edit | 1.30000" + kRo + " | 1.01000" + kRo +
                           " | 1.12000" + kRo + " | 0 | Set | 50 | 10" + kGreen + " | 2.5" + kGreen)
@@ -185,6 +186,96 @@ TEST_F(OrderForm, ConfirmWithoutChangesQueuesTheShownValues) {
   click(7, OrderColumn::Edit);
   EXPECT_THAT(takeActions(), ::testing::ElementsAre("7;SL;0;TP;1.5;OP;1.25"));
   EXPECT_THAT(row(7), ::testing::HasSubstr("| Edit |"));
+}
+
+// The host moves every price of a pending order while the trader edits one (a trailing stop,
+// a change made in the terminal): Confirm sends the trader's change and the host's latest rest.
+TEST_F(OrderForm, ConfirmSendsTheTradersChangeAndTheHostsLatestValuesForTheRest) {
+  struct Case {
+    const char* what;
+    std::optional<OrderColumn> edited;
+    const char* typed;
+    bool committedBeforeThePass;
+    const char* queued;
+  };
+  const Case cases[] = {
+      {"nothing changed", std::nullopt, "", true, "7;SL;1.21;TP;1.31;OP;1.26"},
+      {"stop loss typed", OrderColumn::StopLoss, "1.19", true, "7;SL;1.19;TP;1.31;OP;1.26"},
+      {"take profit typed", OrderColumn::TakeProfit, "1.4", true, "7;SL;1.21;TP;1.4;OP;1.26"},
+      {"open price typed", OrderColumn::OpenPrice, "1.24", true, "7;SL;1.21;TP;1.31;OP;1.24"},
+      {"typed, still in the editor", OrderColumn::StopLoss, "1.19", false,
+       "7;SL;1.19;TP;1.31;OP;1.26"},
+      // The open editor shows the host's new value, which is what Confirm then sends.
+      {"editor open, nothing typed", OrderColumn::StopLoss, "", false,
+       "7;SL;1.21;TP;1.31;OP;1.26"},
+  };
+  openTable();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pass({{.ticket = 7, .type = 4, .openPrice = 1.25, .stopLoss = 1.2, .takeProfit = 1.3}});
+    click(7, OrderColumn::Edit);
+    onUiThread([&c](frmMainForm& panel) {
+      Grid& grid = panel.orderForm()->grid();
+      if (!c.edited) return;
+      grid.setCurrentCell(7, col(*c.edited));
+      if (*c.typed) grid.editor()->type(c.typed);
+      if (c.committedBeforeThePass) grid.setCurrentCell(7, col(OrderColumn::Ticket));
+    });
+    pass({{.ticket = 7, .type = 4, .openPrice = 1.26, .stopLoss = 1.21, .takeProfit = 1.31}});
+    if (c.edited && !c.committedBeforeThePass && !*c.typed) {
+      EXPECT_EQ(onUi([](frmOrderForm& f) { return f.grid().editor()->text(); }), "1.21000");
+    }
+    click(7, OrderColumn::Edit);
+    EXPECT_THAT(takeActions(), ::testing::ElementsAre(c.queued));
+  }
+  EXPECT_TRUE(env().dialogs.take().empty());
+}
+
+// Confirm clicked while the stop loss is still being typed: the click commits the edit, and only
+// when the cell then holds the number typed does it send it. Otherwise the trader first sees
+// what the cell holds (told why when the text was no number), and the next Confirm sends that.
+TEST_F(OrderForm, ConfirmSendsOnlyAStopLossTheTraderHasSeen) {
+  struct Case {
+    const char* typed;
+    const char* shown;    // the cell after the commit
+    const char* message;  // nullptr: none
+    const char* queued;   // by the first Confirm, else by the second
+    bool atOnce;
+  };
+  const Case cases[] = {
+      {"1.0795", "1.07950", nullptr, "7;SL;1.0795;TP;1.3;OP;1.25", true},
+      {"1.07.5", "1.20000", "DataError: \"1.07.5\" is not a number; the cell keeps 1.20000.",
+       "7;SL;1.2;TP;1.3;OP;1.25", false},
+      {"", "1.20000", "DataError: \"\" is not a number; the cell keeps 1.20000.",
+       "7;SL;1.2;TP;1.3;OP;1.25", false},
+      {"1.234567", "1.23457", nullptr, "7;SL;1.23457;TP;1.3;OP;1.25", false},
+      {"1000000", "999999.00000", nullptr, "7;SL;999999;TP;1.3;OP;1.25", false},
+  };
+  openTable();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+    pass({{.ticket = 7, .type = 4, .openPrice = 1.25, .stopLoss = 1.2, .takeProfit = 1.3}});
+    click(7, OrderColumn::Edit);
+    onUiThread([&c](frmMainForm& panel) {
+      Grid& grid = panel.orderForm()->grid();
+      grid.setCurrentCell(7, col(OrderColumn::StopLoss));
+      grid.editor()->type(c.typed);
+    });
+    click(7, OrderColumn::Edit);
+    EXPECT_EQ(onUi([](frmOrderForm& f) {
+                return f.grid().displayText(7, col(OrderColumn::StopLoss));
+              }),
+              c.shown);
+    std::vector<std::string> messages;
+    for (const auto& box : env().dialogs.take()) messages.push_back(box.text);
+    EXPECT_EQ(messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    if (!c.atOnce) {
+      EXPECT_TRUE(takeActions().empty()) << "the first click only commits";
+      click(7, OrderColumn::Edit);
+    }
+    EXPECT_THAT(takeActions(), ::testing::ElementsAre(c.queued));
+    EXPECT_THAT(row(7), ::testing::HasSubstr("| Edit |"));
+  }
 }
 
 TEST_F(OrderForm, NumbersNoDecimalCanHoldStillShowTheirRow) {

@@ -272,13 +272,14 @@ TEST_F(OrderSync, ConsecutiveUnreportedOrdersAllGoInOnePassWhileTheTableIsDisabl
   EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(OrderSync, TheReenablingPauseIsFiftyMilliseconds) {
+// Long enough for a person to see the rows move before a click counts again.
+TEST_F(OrderSync, TheReenablingPauseIsFourHundredMilliseconds) {
   openTable();
   pass({{.ticket = 1}, {.ticket = 2}});
   env().clock.takePauses();
   pass({{.ticket = 2}});
   ASSERT_TRUE(eventually([&] { return tableEnabled(); }));
-  EXPECT_EQ(env().clock.takePauses(), std::vector<std::chrono::milliseconds>{50ms});
+  EXPECT_EQ(env().clock.takePauses(), std::vector<std::chrono::milliseconds>{400ms});
 
   // A pass that removes nothing leaves the table alone.
   pass({{.ticket = 2}});
@@ -286,21 +287,20 @@ TEST_F(OrderSync, TheReenablingPauseIsFiftyMilliseconds) {
   EXPECT_TRUE(env().clock.takePauses().empty());
 }
 
-TEST_F(OrderSync, AnEditingRowKeepsTheUsersPricesWhileTheRestFollowsTheHost) {
+TEST_F(OrderSync, AnEditingRowKeepsThePricesTheTraderChangedWhileTheRestFollowsTheHost) {
   openTable();
   pass({{.ticket = 8, .type = 2, .openPrice = 1.095, .stopLoss = 1.09, .takeProfit = 1.1,
          .profit = 1, .profitPips = 3}});
   onUi(ui(), [this] {
     auto* row = ui().orderTable()->findRow(8);
     row->setEditing(true);
-    row->setStopLoss(*Decimal::parse("1.0912"));
-    return 0;
+    return row->userSetPrice(ui::OrderColumn::StopLoss, *Decimal::parse("1.0912"));
   });
 
   setData(s(), 1, 1.2, 1.2003, u"t", 0, 0, 0, 0, 1000, 1);
   pass({{.ticket = 8, .type = 4, .openPrice = 1.097, .stopLoss = 1.08, .takeProfit = 1.3,
          .profit = -2, .profitPips = -6}});
-  EXPECT_EQ(row(8), rowText(8, "BuyStop", "0.1", "1.2003", "Confirm", "1.095", "1.0912", "1.1",
+  EXPECT_EQ(row(8), rowText(8, "BuyStop", "0.1", "1.2003", "Confirm", "1.097", "1.0912", "1.3",
                             "-6", "-2"));
 
   // Once confirmed, the host's values come back.

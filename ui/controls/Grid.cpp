@@ -226,6 +226,13 @@ void Grid::setCellValue(int key, int column, CellValue value) {
     }
     if (sameValue(cell.value, value)) return;
     cell.value = std::move(value);
+    // An editor the user has not typed in shows the new value, so what a commit or a button
+    // then reads is what the user saw.
+    if (editor_ && !editor_->changed() && current_ == std::pair{key, column}) {
+      const bool allSelected = editor_->selectionLength() == static_cast<int>(editor_->text().size());
+      editor_.emplace(settings.numeric, numbers_, displayLocked(rowLocked(key), column),
+                      allSelected);
+    }
   }
   emit({{GridChange::Kind::CellChanged, key, column}});
 }
@@ -304,17 +311,17 @@ std::optional<std::pair<int, int>> Grid::currentCell() const {
   return current_;
 }
 
-void Grid::setCurrentCell(int key, int column) {
+void Grid::setCurrentCell(int key, int column) { moveCurrent(key, column); }
+
+Grid::EditEnd Grid::moveCurrent(int key, int column) {
   std::vector<GridChange> changes;
-  bool edited = false;
-  std::pair<int, int> left;
+  EditEnd ended;
   {
     auto guard = lock();
     checkColumn(column);
     const Row& row = rowLocked(key);
-    if (current_ && *current_ == std::pair{key, column}) return;
-    if (current_) left = *current_;
-    endEditLocked(changes, edited);
+    if (current_ && *current_ == std::pair{key, column}) return ended;
+    ended = endEditLocked(changes);
     current_ = {key, column};
     const auto& settings = columns_[static_cast<std::size_t>(column)];
     if (editOnEnter && settings.kind == GridCellKind::Numeric && !settings.readOnly &&
@@ -324,43 +331,60 @@ void Grid::setCurrentCell(int key, int column) {
     }
   }
   emit(changes);
-  if (edited) cellEdited.emit(left.first, left.second);
+  announce(ended);
+  return ended;
 }
 
 void Grid::endEdit() {
   std::vector<GridChange> changes;
-  bool edited = false;
-  std::pair<int, int> at;
+  EditEnd ended;
   {
     auto guard = lock();
     if (!editor_ || !current_) {
       throw std::logic_error("Cell is detached or its grid has no editing control.");
     }
-    at = *current_;
-    endEditLocked(changes, edited);
+    ended = endEditLocked(changes);
   }
   emit(changes);
-  if (edited) cellEdited.emit(at.first, at.second);
+  announce(ended);
 }
 
-void Grid::endEditLocked(std::vector<GridChange>& changes, bool& edited) {
-  if (!editor_ || !current_) return;
+Grid::EditEnd Grid::endEditLocked(std::vector<GridChange>& changes) {
+  EditEnd ended;
+  if (!editor_ || !current_) return ended;
   const auto [key, column] = *current_;
-  auto& cell = rowLocked(key).cells[static_cast<std::size_t>(column)];
+  ended.cell = *current_;
+  Row& row = rowLocked(key);
+  auto& cell = row.cells[static_cast<std::size_t>(column)];
   if (editor_->changed()) {
-    if (auto value = editor_->commitValue(); value && !sameValue(cell.value, *value)) {
-      cell.value = *value;
-      changes.push_back({GridChange::Kind::CellChanged, key, column});
-      edited = true;
+    if (auto value = editor_->commitValue()) {
+      ended.altered = *value != *editor_->typedValue();
+      if (!sameValue(cell.value, *value)) {
+        cell.value = *value;
+        changes.push_back({GridChange::Kind::CellChanged, key, column});
+        ended.edited = true;
+      }
+    } else {
+      ended.altered = true;
+      ended.refused = "\"" + editor_->text() + "\" is not a number; the cell keeps " +
+                      displayLocked(row, column) + ".";
     }
   }
   editor_.reset();
   changes.push_back({GridChange::Kind::EditEnded, key, column});
+  return ended;
+}
+
+void Grid::announce(const EditEnd& ended) {
+  if (ended.edited) cellEdited.emit(ended.cell.first, ended.cell.second);
+  if (!ended.refused.empty()) dataError.emit(ended.refused);
 }
 
 void Grid::userClickCell(int key, int column) {
-  // The clicked cell becomes current, which ends an edit elsewhere with its value kept.
-  setCurrentCell(key, column);
+  // The clicked cell becomes current, which ends an edit elsewhere with its value kept. When
+  // that value is not the number typed (out of range, more places, or no number), the click
+  // goes no further: the user sees what the cell holds before a button acts on it.
+  if (moveCurrent(key, column).altered) return;
   bool raise = false;
   std::vector<GridChange> changes;
   {

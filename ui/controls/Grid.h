@@ -116,11 +116,13 @@ class Grid : public Control {
   void setCurrentCell(int key, int column);
   // The editor of the cell being edited; null when none is. UI thread only.
   NumericUpDownEditor* editor() { return editor_ ? &*editor_ : nullptr; }
-  // Ends the edit, writing a changed value back; throws std::logic_error without one.
+  // Ends the edit, writing a changed value back; throws std::logic_error without one. A text
+  // that is no number leaves the cell as it was and raises dataError.
   void endEdit();
 
   // The user's actions. A click makes the cell current; on a button or check-box cell of a
-  // row that can take it, it raises cellContentClick, a check box flipping first.
+  // row that can take it, it raises cellContentClick, a check box flipping first, unless the
+  // edit it ended stored other than the number typed.
   void userClickCell(int key, int column);
   // A key moved the current cell; with none, the first visible cell becomes current. False
   // when nothing moved (an edge, or no row or visible column).
@@ -140,6 +142,8 @@ class Grid : public Control {
   Signal<int, int> cellContentClick;
   // A value the user committed, after it is stored.
   Signal<int, int> cellEdited;
+  // A committed text that is no number: the cell kept its value; the description says so.
+  Signal<const std::string&> dataError;
 
   // One line: columns in display order, then the sort.
   std::string toString() const override;
@@ -151,12 +155,22 @@ class Grid : public Control {
     int key;
     std::vector<GridCell> cells;
   };
+  // How an edit ended.
+  struct EditEnd {
+    std::pair<int, int> cell;
+    bool edited = false;   // a new value was stored
+    bool altered = false;  // what the cell holds is not the number typed
+    std::string refused;   // the description, when the text was no number
+  };
+  EditEnd moveCurrent(int key, int column);
+  EditEnd endEditLocked(std::vector<GridChange>& changes);
+  // Tells the listeners, outside the lock.
+  void announce(const EditEnd& ended);
   Row& rowLocked(int key);
   const Row& rowLocked(int key) const;
   void checkColumn(int column) const;
   std::string displayLocked(const Row& row, int column) const;
   void emit(const std::vector<GridChange>& changes);
-  void endEditLocked(std::vector<GridChange>& changes, bool& edited);
   // Visible column indexes in display order.
   std::vector<int> shownColumnsLocked() const;
 

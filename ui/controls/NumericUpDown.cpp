@@ -87,7 +87,8 @@ bool startsNumericEdit(const KeyInput& key, const NumberFormat& numbers) {
 
 NumericUpDownEditor::NumericUpDownEditor(NumericUpDownSettings settings, NumberFormat numbers,
                                          std::string cellText, bool selectAll)
-    : settings_(std::move(settings)), numbers_(std::move(numbers)), text_(std::move(cellText)) {
+    : settings_(std::move(settings)), numbers_(std::move(numbers)), cellText_(cellText),
+      text_(std::move(cellText)) {
   const int length = static_cast<int>(text_.size());
   if (selectAll) {
     selectionStart_ = 0;
@@ -95,17 +96,20 @@ NumericUpDownEditor::NumericUpDownEditor(NumericUpDownSettings settings, NumberF
   } else {
     selectionStart_ = length;
   }
-  if (auto parsed = parseUserNumber(text_, numbers_)) {
-    lastValue_ = settings_.clamp(*parsed);
-  }
+  cellValue_ = value();
 }
 
 void NumericUpDownEditor::setSettings(const NumericUpDownSettings& settings) {
   settings_ = settings;
-  if (lastValue_) lastValue_ = settings_.clamp(*lastValue_);
+  if (cellValue_) cellValue_ = settings_.clamp(*cellValue_);
+}
+
+bool NumericUpDownEditor::takes(std::string_view typed) const {
+  return canBePartOfNumber(typed, numbers_);
 }
 
 void NumericUpDownEditor::type(std::string_view typed) {
+  if (!takes(typed)) return;
   text_.replace(static_cast<std::size_t>(selectionStart_),
                 static_cast<std::size_t>(selectionLength_), typed);
   selectionStart_ += static_cast<int>(typed.size());
@@ -118,9 +122,6 @@ void NumericUpDownEditor::type(std::string_view typed) {
                        has(numbers_.decimalSeparator) || has(numbers_.groupSeparator) ||
                        has(numbers_.negativeSign);
   if (numeric) changed_ = true;
-  if (auto parsed = parseUserNumber(text_, numbers_)) {
-    lastValue_ = settings_.clamp(*parsed);
-  }
 }
 
 void NumericUpDownEditor::select(int start, int length) {
@@ -133,10 +134,9 @@ void NumericUpDownEditor::stepUp() { step(1); }
 void NumericUpDownEditor::stepDown() { step(-1); }
 
 void NumericUpDownEditor::step(int direction) {
-  const Decimal from = value().value_or(settings_.clamp(0));
+  const Decimal from = value().value_or(cellValue_.value_or(settings_.clamp(0)));
   const Decimal next = direction > 0 ? from + settings_.increment() : from - settings_.increment();
-  lastValue_ = settings_.clamp(next);
-  text_ = settings_.format(*lastValue_, numbers_);
+  text_ = settings_.format(settings_.clamp(next), numbers_);
   selectionStart_ = static_cast<int>(text_.size());
   selectionLength_ = 0;
   changed_ = true;
@@ -160,11 +160,13 @@ bool NumericUpDownEditor::keepsKey(unsigned virtualKey, bool rightToLeft) const 
   }
 }
 
+std::optional<Decimal> NumericUpDownEditor::typedValue() const {
+  return parseUserNumber(text_, numbers_);
+}
+
 std::optional<Decimal> NumericUpDownEditor::value() const {
-  if (auto parsed = parseUserNumber(text_, numbers_)) {
-    return settings_.clamp(*parsed);
-  }
-  return lastValue_;
+  if (auto typed = typedValue()) return settings_.clamp(*typed);
+  return std::nullopt;
 }
 
 std::optional<Decimal> NumericUpDownEditor::commitValue() const {

@@ -58,8 +58,8 @@ std::string numericColumnDebugText(const std::string& name, int index);
 // no Shift, Alt or Ctrl held.
 bool startsNumericEdit(const KeyInput& key, const NumberFormat& numbers);
 
-// The up-down box while one cell is edited. The text is the user's; the value is the last
-// number it held, within the range.
+// The up-down box while one cell is edited. The text is the user's; the value is what that
+// text says, within the range, and nothing while it says no number.
 class NumericUpDownEditor {
  public:
   // `cellText` is the cell's display text, "" for an empty cell.
@@ -69,13 +69,16 @@ class NumericUpDownEditor {
   const std::string& text() const { return text_; }
   int selectionStart() const { return selectionStart_; }
   int selectionLength() const { return selectionLength_; }
-  // Whether the user changed the value, so the grid writes it back.
-  bool changed() const { return changed_; }
+  // Whether the user changed the value, so the grid writes it back: a number typed or stepped,
+  // or a text left that is not the cell's (an emptied box too).
+  bool changed() const { return changed_ || text_ != cellText_; }
   const NumericUpDownSettings& settings() const { return settings_; }
   // A setting changed on the column while this cell is edited.
   void setSettings(const NumericUpDownSettings& settings);
 
-  // Characters at the caret, over the selection.
+  // Whether the box takes these characters: only what can be part of a number.
+  bool takes(std::string_view typed) const;
+  // Characters at the caret, over the selection; refused whole unless the box takes them.
   void type(std::string_view typed);
   void select(int start, int length);
   // The arrows: the typed text taken over, then one increment within the range.
@@ -83,9 +86,11 @@ class NumericUpDownEditor {
   void stepDown();
   // Whether the box uses this navigation key itself; otherwise the grid moves the current cell.
   bool keepsKey(unsigned virtualKey, bool rightToLeft = false) const;
-  // The typed number within the range, or the last valid value; empty for a box never given one.
+  // The typed number as typed, and within the range; empty while the text is no number.
+  std::optional<Decimal> typedValue() const;
   std::optional<Decimal> value() const;
-  // The value the cell keeps: value() rounded to decimalPlaces.
+  // The value the cell keeps: value() rounded to decimalPlaces; empty while the text is no
+  // number, and the cell then keeps its own.
   std::optional<Decimal> commitValue() const;
 
  private:
@@ -93,11 +98,13 @@ class NumericUpDownEditor {
 
   NumericUpDownSettings settings_;
   NumberFormat numbers_;
+  std::string cellText_;
   std::string text_;
   int selectionStart_ = 0;
   int selectionLength_ = 0;
   bool changed_ = false;
-  std::optional<Decimal> lastValue_;
+  // Where the arrows step from while the text is no number: the cell's value.
+  std::optional<Decimal> cellValue_;
 };
 
 }  // namespace ztm::ui

@@ -1,15 +1,9 @@
 #include "ui/options/HourValidation.h"
 
-#include <regex>
-#include <string>
+#include "management/TimeManagement.h"
 
 namespace ztm::ui {
 
-bool isValidHourText(std::string_view text) {
-  // [0-9] rather than \d: the rule must not follow the user's locale.
-  static const std::regex pattern(
-      "^(?:(?:([01]?[0-9]|2[0-3]):)?([0-5]?[0-9]):)?([0-5]?[0-9])$");
-  return std::regex_match(std::string(text), pattern);
-}
+bool isValidHourText(std::string_view text) { return hourOfDaySeconds(text).has_value(); }
 
 }  // namespace ztm::ui

@@ -221,6 +221,10 @@ bool OptionsForm::userFocus(std::string_view control) {
 void OptionsForm::btnSave_Click() {
   if (outcome_ != Outcome::Open || !userFocus("btnSave")) return;
   try {
+    if (const std::string refused = partialCloseGrid_.refusal(); !refused.empty()) {
+      show(refused);
+      return;
+    }
     save();
   } catch (...) {
     show("btnSave_Click: " + describeFailure(std::current_exception(), ""));

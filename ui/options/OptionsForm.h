@@ -46,6 +46,7 @@ class OptionsForm {
   const std::string& focusedControl() const { return focused_; }
 
   // Ok (btnSave) and Cancel (btnCancel, also clicked by Escape): each first takes the focus.
+  // Ok keeps the window open with a message while a partial-close level cannot be kept.
   void btnSave_Click();
   void btnCancel_Click();
   // The close box: the window goes without changing the panel.

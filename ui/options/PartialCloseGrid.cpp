@@ -65,12 +65,14 @@ PartialCloseGrid::PartialCloseGrid(Grid& grid, PartialCloseRows& rows,
   changed_ = grid_.changed.connect([this](const GridChange& change) { onChange(change); });
   edited_ = grid_.cellEdited.connect([this](int key, int column) { onEdited(key, column); });
   checked_ = grid_.cellContentClick.connect([this](int key, int column) { onCheck(key, column); });
+  refused_ = grid_.dataError.connect([this](const std::string& text) { failed_("DataError: " + text); });
 }
 
 PartialCloseGrid::~PartialCloseGrid() {
   grid_.changed.disconnect(changed_);
   grid_.cellEdited.disconnect(edited_);
   grid_.cellContentClick.disconnect(checked_);
+  grid_.dataError.disconnect(refused_);
 }
 
 void PartialCloseGrid::showRows() {
@@ -84,6 +86,16 @@ void PartialCloseGrid::showRows() {
     keys_.push_back(key++);
   }
   showing_ = false;
+}
+
+std::string PartialCloseGrid::refusal() const {
+  const std::vector<int> shown = grid_.rowKeys();
+  return rows_.refusal([this, &shown](std::size_t index) {
+    const auto at = index < keys_.size() ? std::find(shown.begin(), shown.end(), keys_[index])
+                                         : shown.end();
+    // A row the grid does not show (only a program adds one) keeps its own place.
+    return at == shown.end() ? index + 1 : static_cast<std::size_t>(at - shown.begin()) + 1;
+  });
 }
 
 void PartialCloseGrid::showLevel(int key, const PartialClose& level) {
@@ -115,14 +127,6 @@ void PartialCloseGrid::onChange(const GridChange& change) {
       const std::size_t index = indexOf(change.row);
       rows_.remove(index);
       keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
-      break;
-    }
-    case GridChange::Kind::RowsSorted: {
-      PartialCloseList sorted;
-      const std::vector<int> order = grid_.rowKeys();
-      for (int key : order) sorted.push_back(rows_.rows()[indexOf(key)]);
-      rows_.load(sorted);
-      keys_ = order;
       break;
     }
     default: break;

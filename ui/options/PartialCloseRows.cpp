@@ -1,5 +1,6 @@
 #include "ui/options/PartialCloseRows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -39,6 +40,30 @@ void PartialCloseRows::setUse(std::size_t row, bool use) { at(row).isUsed = use;
 void PartialCloseRows::remove(std::size_t row) {
   at(row);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
+}
+
+std::string PartialCloseRows::refusal(
+    const std::function<std::size_t(std::size_t)>& shownRow) const {
+  // As a cell with no decimals writes it: half away from zero.
+  const auto whole = [](double value) { return std::round(value); };
+  const auto row = [&shownRow](std::size_t index) {
+    return "Partial close row " + std::to_string(shownRow(index)) + ": ";
+  };
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const PartialClose& level = rows_[i];
+    if (!level.isUsed) continue;
+    if (whole(level.pips) == 0) return row(i) + "a used level cannot have 0 points.";
+    if (whole(level.percent) == 0) return row(i) + "a used level cannot close 0 percent.";
+    for (std::size_t j = 0; j < i; ++j) {
+      if (rows_[j].isUsed && whole(rows_[j].pips) == whole(level.pips)) {
+        const std::size_t shownI = shownRow(i), shownJ = shownRow(j);
+        return "Partial close row " + std::to_string(std::max(shownI, shownJ)) +
+               ": a used level cannot have the same points as row " +
+               std::to_string(std::min(shownI, shownJ)) + ".";
+      }
+    }
+  }
+  return "";
 }
 
 }  // namespace ztm::ui

@@ -6,6 +6,7 @@
 #include "management/PartialClose.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace ztm::ui {
@@ -29,6 +30,12 @@ class PartialCloseRows {
   void setUse(std::size_t row, bool use);
   // The user deleted a row.
   void remove(std::size_t row);
+
+  // Why Ok cannot keep the levels, "" when it can: a used level with 0 points (every position
+  // starts below 0 by the spread, so it would fire on the first tick), with 0 percent, or with
+  // the points of another used level. Points and percent are compared whole, as the grid shows
+  // them; `shownRow` gives the row number the trader sees for a row index.
+  std::string refusal(const std::function<std::size_t(std::size_t)>& shownRow) const;
 
  private:
   PartialClose& at(std::size_t row);

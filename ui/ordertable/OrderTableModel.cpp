@@ -51,7 +51,27 @@ bool OrderRow::setPartialClose(int value) {
   return assign(partialClose_, value, OrderColumn::PartialClose);
 }
 bool OrderRow::setClose(double value) { return assign(close_, value, OrderColumn::Close); }
-bool OrderRow::setEditing(bool value) { return assign(editing_, value, OrderColumn::Edit); }
+bool OrderRow::setEditing(bool value) {
+  if (editing_ == value) return false;
+  userOpenPrice_ = userStopLoss_ = userTakeProfit_ = false;
+  return assign(editing_, value, OrderColumn::Edit);
+}
+
+bool OrderRow::userSetPrice(OrderColumn column, const Decimal& value) {
+  switch (column) {
+    case OrderColumn::OpenPrice: userOpenPrice_ = true; return setOpenPrice(value);
+    case OrderColumn::StopLoss: userStopLoss_ = true; return setStopLoss(value);
+    case OrderColumn::TakeProfit: userTakeProfit_ = true; return setTakeProfit(value);
+    default: throw std::logic_error(std::string(columnName(column)) + " holds no price");
+  }
+}
+
+void OrderRow::followHost(const Decimal& openPrice, const Decimal& stopLoss,
+                          const Decimal& takeProfit) {
+  if (!userStopLoss_) setStopLoss(stopLoss);
+  if (!userTakeProfit_) setTakeProfit(takeProfit);
+  if (!userOpenPrice_) setOpenPrice(openPrice);
+}
 
 std::string OrderRow::toString() const {
   const NumberFormat host = NumberFormat::hostFormat();

@@ -83,7 +83,15 @@ class OrderRow {
   bool setPartialClosePercent(const Decimal& value);
   bool setPartialClose(int value);
   bool setClose(double value);
+  // Entering or leaving the editing state forgets which prices the trader changed.
   bool setEditing(bool value);
+
+  // The trader's committed Open Price, Stop Loss or Take Profit: kept from the host until Confirm.
+  // Throws std::logic_error for any other column.
+  bool userSetPrice(OrderColumn column, const Decimal& value);
+  // The host's latest prices: each one the trader has not changed follows them, while editing
+  // too, so Confirm sends the host's current values for those and never puts back a stale one.
+  void followHost(const Decimal& openPrice, const Decimal& stopLoss, const Decimal& takeProfit);
 
   // The whole row on one line, numbers in the host's fixed format.
   std::string toString() const;
@@ -105,6 +113,9 @@ class OrderRow {
   int partialClose_;
   double close_;
   bool editing_ = false;
+  bool userOpenPrice_ = false;
+  bool userStopLoss_ = false;
+  bool userTakeProfit_ = false;
 };
 
 struct OrderTableChange {

@@ -123,6 +123,7 @@ frmOrderForm::frmOrderForm(frmMainForm& panel, OrderTableModel& table)
 
   grid_.cellContentClick.connect([this](int ticket, int column) { onCellClick(ticket, column); });
   grid_.cellEdited.connect([this](int ticket, int column) { onCellEdited(ticket, column); });
+  grid_.dataError.connect([this](const std::string& text) { showProblem("DataError: " + text); });
   tableListener_ = table_.subscribe([this](const OrderTableChange& change) {
     onTableChange(change);
   });
@@ -337,9 +338,9 @@ void frmOrderForm::onCellEdited(int ticket, int column) {
   const auto* value = std::get_if<Decimal>(&cell.value);
   if (!value) return;
   switch (static_cast<OrderColumn>(column)) {
-    case OrderColumn::OpenPrice: row->setOpenPrice(*value); break;
-    case OrderColumn::StopLoss: row->setStopLoss(*value); break;
-    case OrderColumn::TakeProfit: row->setTakeProfit(*value); break;
+    case OrderColumn::OpenPrice:
+    case OrderColumn::StopLoss:
+    case OrderColumn::TakeProfit: row->userSetPrice(static_cast<OrderColumn>(column), *value); break;
     case OrderColumn::BreakEven: row->setBreakEven(*value); break;
     case OrderColumn::PartialClosePercent: row->setPartialClosePercent(*value); break;
     default: break;

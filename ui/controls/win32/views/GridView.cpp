@@ -116,9 +116,17 @@ class GridView : public ControlView {
         target_->relayoutPosted.store(false);
         relayout();
         return 0;
-      case kCellChanged:
-        invalidateCell(static_cast<int>(wParam), static_cast<int>(lParam));
+      case kCellChanged: {
+        const std::pair cell{static_cast<int>(wParam), static_cast<int>(lParam)};
+        invalidateCell(cell.first, cell.second);
+        // The model gives an untouched editor the cell's new value.
+        const ui::NumericUpDownEditor* model = grid().editor();
+        if (editor_ && model && cell == editing_ &&
+            narrow(windowText(editor_.get())) != model->text()) {
+          showEditorText();
+        }
         return 0;
+      }
       case kEditChanged: followEditor(); return 0;
       case WM_COMMAND:
         if (editor_ && reinterpret_cast<HWND>(lParam) == editor_.get() &&
@@ -327,12 +335,23 @@ class GridView : public ControlView {
     ShowWindow(editor_.get(), SW_HIDE);
   }
 
-  // The whole text typed over the model editor's, as if the user had selected all and typed.
+  // The whole text typed over the model editor's, as if the user had selected all and typed. A
+  // text the model refuses (a paste that is no number) goes back to the model's.
   void typed() {
     ui::NumericUpDownEditor* model = grid().editor();
     if (!model) return;
+    const std::string text = narrow(windowText(editor_.get()));
     model->select(0, static_cast<int>(model->text().size()));
-    model->type(narrow(windowText(editor_.get())));
+    model->type(text);
+    if (model->text() != text) showEditorText();
+  }
+
+  // A typed character the model would refuse never reaches the edit.
+  bool refusesCharacter(WPARAM character) const {
+    const ui::NumericUpDownEditor* model = grid().editor();
+    if (!model || character < 0x20) return false;  // control keys: Backspace, Ctrl+V, ...
+    if (character >= 0xD800 && character <= 0xDFFF) return true;  // half of no number's character
+    return !model->takes(narrow(std::wstring(1, static_cast<wchar_t>(character))));
   }
 
   bool editorKey(WPARAM key) {
@@ -478,6 +497,10 @@ class GridView : public ControlView {
       if (message == WM_KEYDOWN && self->editorKey(wParam)) return 0;
       // Enter and Escape would beep as characters.
       if (message == WM_CHAR && (wParam == '\r' || wParam == 27)) return 0;
+      if (message == WM_CHAR && self->refusesCharacter(wParam)) {
+        MessageBeep(MB_OK);
+        return 0;
+      }
       if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(window, &GridView::editorProc, kEditorSubclass);
       }
