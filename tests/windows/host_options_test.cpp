@@ -91,7 +91,7 @@ std::string buy(const Host& host, const PanelControls& panel) {
   return opened.empty() ? "" : opened[1];
 }
 
-// The options' own trailing stop and a partial close at 0 points, which a fresh buy reaches
+// The options' own trailing stop and a partial close at -1 point, which a fresh buy reaches
 // at once (its spread is a loss): the broker closes half and moves the stop.
 void expectManaged(const Host& host, const std::string& ticket) {
   EXPECT_FALSE(host.waitForLine("broker: closed 0.25 of #" + ticket + " at").empty())
@@ -118,14 +118,23 @@ TEST(HostOptions, OptionsActAtOnceAPresetKeepsThemAndAPanelOpenedWithItHasThemBa
     selectTab(optionsWindow, 1);
     // A click on the Use cell of the new-entry row, right of the row headers (20 pixels) and
     // under the header and the levels (each one row high): a level of 0 points and 50 percent,
-    // in use.
-    HWND grid = childOfClass(optionsWindow, L"ZelvanTradeManagerGrid");
+    // in use. Ok refuses 0 points, so the level gets -1: on the loss side, which a fresh buy
+    // reaches at once (its spread is a loss).
+    ztm::hostsim::GridHands levelGrid(optionsWindow);
+    HWND grid = levelGrid.grid();
     ASSERT_NE(grid, nullptr);
     const auto levels = static_cast<int>(
         ztm::buildDefaultSettingsSet({2024, 1, 1, 0, 0, 0}, "").list()[6].size());
+    const std::size_t lines = levelGrid.content().size();
     RECT area = {};
     GetClientRect(grid, &area);
     postClick(grid, 20 + (area.right - 20) / 8, 22 * (levels + 1) + 11);
+    ASSERT_TRUE(eventually([&] { return levelGrid.content().size() > lines; })) << "a new level";
+    levelGrid.moveTo(levels, 1);  // its points, edited once current
+    HWND editor = nullptr;
+    ASSERT_TRUE(eventually([&] { return (editor = levelGrid.editor()) != nullptr; }));
+    levelGrid.typeInEditor(editor, L"-1");
+    ASSERT_TRUE(eventually([&] { return levelGrid.editor() == nullptr; })) << "Enter ends the edit";
     PostMessageW(options.find("btnSave"), BM_CLICK, 0, 0);
     ASSERT_TRUE(closes(optionsWindow)) << "Ok closes the options";
 

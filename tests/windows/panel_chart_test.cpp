@@ -626,6 +626,17 @@ TEST_F(OptionsWindow, OkChangesWhatTheHostReadsAtOnce) {
   const std::size_t levels = panel->lPartialClose.get()->size();
   postClick(grid, 40, 22 * static_cast<int>(levels + 1) + 11);
   settle();
+  // Ok refuses a used level of 0 points: it gets -1, its points edited once current.
+  PostMessageW(grid, WM_KEYDOWN, VK_RIGHT, 0);
+  HWND editor = nullptr;
+  ASSERT_TRUE(pumpUntil([&] {
+    editor = FindWindowExW(grid, nullptr, L"Edit", nullptr);
+    return editor && IsWindowVisible(editor);
+  }));
+  PostMessageW(editor, EM_SETSEL, 0, -1);
+  for (wchar_t typed : std::wstring(L"-1")) PostMessageW(editor, WM_CHAR, typed, 1);
+  PostMessageW(editor, WM_KEYDOWN, VK_RETURN, 1);
+  settle();
 
   selectTab(options, 4);
   SendMessageW(childWithText(options, L"Button", L"Execution Info"), BM_CLICK, 0, 0);
@@ -635,15 +646,15 @@ TEST_F(OptionsWindow, OkChangesWhatTheHostReadsAtOnce) {
   EXPECT_EQ(panel->getTSValue(0), 1);
   EXPECT_EQ(panel->getTSValue(1), start + 3);
   EXPECT_EQ(panel->getInfoRealization(), !executionInfo);
-  // A level started in the new-entry row with its Use ticked by the same click.
+  // A level started in the new-entry row with its Use ticked by the same click, then typed.
   const auto after = panel->lPartialClose.get();
   ASSERT_EQ(after->size(), levels + 1);
   EXPECT_TRUE(after->back().isUsed);
   EXPECT_EQ(after->back().SLTP, "SL");
-  EXPECT_EQ(after->back().pips, 0);
+  EXPECT_EQ(after->back().pips, -1);
   EXPECT_EQ(after->back().percent, 50);
   const std::string list = panel->getPartialCloseList();
-  EXPECT_EQ(list.substr(list.size() - 4), "0:50") << list;
+  EXPECT_EQ(list.substr(list.size() - 5), "-1:50") << list;
   EXPECT_TRUE(watcher.seen().empty());
 }
 
