@@ -103,7 +103,7 @@ run_demo() {
 # The road of a machine without 32-bit programs, whatever this one runs. Counts the probe's choice
 # as one test.
 run_no_32_bit() {
-  local loader="$root/build/no-32-bit/wine" saved="$ZTM_WINE32" road
+  local loader="$root/build/no-32-bit/wine" saved="$ZTM_WINE32" preset road
   mkdir -p "$(dirname "$loader")"
   printf '#!/bin/sh\necho "$0: cannot execute binary file: Exec format error" >&2\nexit 126\n' >"$loader"
   chmod +x "$loader"
