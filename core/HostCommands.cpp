@@ -37,7 +37,28 @@ int HostCommands::slot(int slot) const {
 
 void HostCommands::setSlot(int slot, int value) {
   checkSlot(slot);
+  if (slot >= kTradeSlots) {
+    buttonAction_[slot].store(value);
+    return;
+  }
+  std::lock_guard guard(confirmedMutex_);
+  confirmed_[slot].reset();
   buttonAction_[slot].store(value);
+}
+
+void HostCommands::setTradeSlot(int slot, int value, std::shared_ptr<const OrderValues> values) {
+  if (slot < 0 || slot >= kTradeSlots) {
+    throw std::out_of_range("no trade slot " + std::to_string(slot));
+  }
+  std::lock_guard guard(confirmedMutex_);
+  confirmed_[slot] = std::move(values);
+  buttonAction_[slot].store(value);
+}
+
+std::shared_ptr<const OrderValues> HostCommands::confirmedValues(int buySell) const {
+  if (buySell < 0 || buySell >= kTradeSlots) return nullptr;
+  std::lock_guard guard(confirmedMutex_);
+  return buttonAction_[buySell].load() != 0 ? confirmed_[buySell] : nullptr;
 }
 
 }  // namespace ztm

@@ -53,17 +53,11 @@ double frmMainForm::getLotSize(int SLinPoint, double AccEquity, double pv, int b
     showWarning("Stop loss cannot be less than 0!", "Stop loss error");
     return 0;
   }
-  int mode = -1;
-  Decimal lot, risk;
-  {
-    auto guard = form().lockState();
-    const OrderInputs& in = inputs(sideForBuySell(buySell));
-    mode = in.lotMode->selectedIndex();
-    lot = in.lot->value();
-    risk = in.risk->value();
-  }
+  const std::shared_ptr<const OrderValues> confirmed = commands_.confirmedValues(buySell);
+  const OrderValues values = confirmed ? *confirmed : liveValues(buySell);
+  const int mode = values.lotMode;
   // A list with nothing chosen yet leaves the lot input as the one the trader sees in use.
-  if (!isRiskMode(mode)) return lot.toDouble();
+  if (!isRiskMode(mode)) return values.lot.toDouble();
   if (SLinPoint == 0) {
     showWarning(
         "Please define StopLoss or use fixed Lot size. \nTo calculate Lot size from Risk there is "
@@ -72,8 +66,10 @@ double frmMainForm::getLotSize(int SLinPoint, double AccEquity, double pv, int b
     return 0;
   }
   if (pv == 0) return 0;
+  // A request the trader confirmed goes with the lot it showed, which the risk gave then.
+  if (confirmed) return values.lot.toDouble();
   const FeedData snapshot = feed();
-  double percentage = risk.toDouble();
+  double percentage = values.risk.toDouble();
   if (mode == kCash) {
     if (!(snapshot.equity > 0)) return 0;
     percentage = 100 * percentage / snapshot.equity;
@@ -85,13 +81,11 @@ double frmMainForm::getLotSize(int SLinPoint, double AccEquity, double pv, int b
 }
 
 int frmMainForm::getLotMode(int orderType) const {
-  auto guard = form().lockState();
-  return inputs(sideForOrderType(orderType)).lotMode->selectedIndex();
+  return orderValues(buySellOf(orderType)).lotMode;
 }
 
 double frmMainForm::getRisk(int orderType) const {
-  auto guard = form().lockState();
-  return inputs(sideForOrderType(orderType)).risk->value().toDouble();
+  return orderValues(buySellOf(orderType)).risk.toDouble();
 }
 
 void frmMainForm::connectLotTriggers() {

@@ -58,4 +58,27 @@ void OrderInputs::commitTyped() const {
   for (ui::NumberBox* box : {pending, lot, risk, sl, tp, slippage, maxSpread}) box->commitEdit();
 }
 
+OrderValues OrderInputs::values() const {
+  return {.pendingOn = pendingSwitch->checked(),
+          .pending = pending->value(),
+          .pendingUnit = pendingUnit->selectedItem(),
+          .lotMode = lotMode->selectedIndex(),
+          .lot = lot->value(),
+          .risk = risk->value(),
+          .slOn = slSwitch->checked(),
+          .sl = sl->value(),
+          .slMode = slUnit->selectedIndex(),
+          .slUnit = slUnit->selectedItem(),
+          .tpOn = tpSwitch->checked(),
+          .tp = tp->value(),
+          .tpMode = tpUnit->selectedIndex(),
+          .tpUnit = tpUnit->selectedItem(),
+          .slippageOn = slippageSwitch->checked(),
+          .slippage = slippage->value(),
+          .maxSpreadOn = maxSpreadSwitch->checked(),
+          .maxSpread = maxSpread->value(),
+          .commentOn = commentSwitch->checked(),
+          .comment = comment->text()};
+}
+
 }  // namespace ztm

@@ -63,6 +63,8 @@ class PanelLife {
   // Tells the registry the panel is closed (the closing step's first step); once only.
   void markClosed();
   bool closing() const { return closing_.load(); }
+  // True from the moment the key counts as closed: nobody reads the panel's requests any more.
+  bool closed() const { return closedMarked_.load(); }
 
   // Runs `work` on the UI thread after everything posted before it; dropped once the window has
   // closed or the panel has gone. False, and nothing posted, before the loop is attached.

@@ -10,27 +10,28 @@ void frmMainForm::requestSell() { requestTrade(true); }
 void frmMainForm::requestBuy() { requestTrade(false); }
 
 // The question shows the inputs as they were at the click, whatever the user does while it is
-// open. A key binding brings no focus change, so typed text is taken over here: the trader who
+// open, and the host trades with those, whatever the user does until its next tick. A key binding brings no focus change, so typed text is taken over here: the trader who
 // typed 0.5 into the lot box and pressed Buy means 0.5.
 void frmMainForm::requestTrade(bool sell) {
   try {
     const int buySell = sell ? 0 : 1;
-    std::string text;
-    int value = 1;
     inputs(sideForBuySell(buySell)).commitTyped();
+    std::shared_ptr<const OrderValues> values;
+    bool preview = false;
     {
       auto guard = form().lockState();
       const OrderInputs& in = inputs(sideForBuySell(buySell));
-      const bool preview = in.preview->checked();
-      const bool pending = checkPending(buySell) != 0;
-      text = "Do you want to open (" + formatGeneral(in.lot->value().toDouble(), userNumbers_) +
-             (sell ? " lots) SELL " : " lots) BUY ") +
-             (pending ? "pending order" : "order at market") +
-             (preview ? " in preview mode" : "") + "?";
-      value = preview ? -1 : 1;
+      values = std::make_shared<const OrderValues>(in.values());
+      preview = in.preview->checked();
     }
+    const bool pending = values->pendingOn && values->pending.toDouble() != 0;
+    std::string text = "Do you want to open (" +
+                       formatGeneral(values->lot.toDouble(), userNumbers_) +
+                       (sell ? " lots) SELL " : " lots) BUY ") +
+                       (pending ? "pending order" : "order at market") +
+                       (preview ? " in preview mode" : "") + "?";
     requests_.start(std::move(text), sell ? "Open sell order" : "Open buy order",
-                    {{buySell, value}});
+                    {{buySell, preview ? -1 : 1, std::move(values)}});
   } catch (...) {
     const char* origin = sell ? "requestSell" : "requestBuy";
     showFailure(origin, describeFailure(std::current_exception(), origin));
@@ -39,21 +40,22 @@ void frmMainForm::requestTrade(bool sell) {
 
 void frmMainForm::requestOpenBoth() {
   try {
-    std::string text;
-    int sellValue = 1, buyValue = 1;
     inputs(PanelSide::Sell).commitTyped();
     inputs(PanelSide::Buy).commitTyped();
+    std::shared_ptr<const OrderValues> sell, buy;
+    int sellValue = 1, buyValue = 1;
     {
       auto guard = form().lockState();
-      const OrderInputs& sell = inputs(PanelSide::Sell);
-      const OrderInputs& buy = inputs(PanelSide::Buy);
-      text = "Do you want to open BUY and SELL orders?\nSell position: Lot = " +
-             formatDecimal(sell.lot->value(), userNumbers_) +
-             "\nBuy position: Lot = " + formatDecimal(buy.lot->value(), userNumbers_);
-      sellValue = sell.preview->checked() ? -1 : 1;
-      buyValue = buy.preview->checked() ? -1 : 1;
+      sell = std::make_shared<const OrderValues>(inputs(PanelSide::Sell).values());
+      buy = std::make_shared<const OrderValues>(inputs(PanelSide::Buy).values());
+      sellValue = inputs(PanelSide::Sell).preview->checked() ? -1 : 1;
+      buyValue = inputs(PanelSide::Buy).preview->checked() ? -1 : 1;
     }
-    requests_.start(std::move(text), "Open buy and sell orders", {{0, sellValue}, {1, buyValue}});
+    std::string text = "Do you want to open BUY and SELL orders?\nSell position: Lot = " +
+                       formatDecimal(sell->lot, userNumbers_) +
+                       "\nBuy position: Lot = " + formatDecimal(buy->lot, userNumbers_);
+    requests_.start(std::move(text), "Open buy and sell orders",
+                    {{0, sellValue, std::move(sell)}, {1, buyValue, std::move(buy)}});
   } catch (...) {
     showFailure("requestOpenBoth", describeFailure(std::current_exception(), "requestOpenBoth"));
   }
@@ -85,7 +87,7 @@ void frmMainForm::requestClosePendingBuy() {
 void frmMainForm::requestClose(const char* text, const char* title, int slot,
                                const char* origin) {
   try {
-    requests_.start(text, title, {{slot, 1}});
+    requests_.start(text, title, {{slot, 1, nullptr}});
   } catch (...) {
     showFailure(origin, describeFailure(std::current_exception(), origin));
   }

@@ -5,15 +5,26 @@
 namespace ztm {
 
 // Each worker holds the panel, so the parts it uses stay until the trader has answered.
-void TradeRequests::start(std::string text, std::string title,
-                          std::vector<std::pair<int, int>> slots) {
+void TradeRequests::start(std::string text, std::string title, std::vector<SlotWrite> slots) {
   running_.fetch_add(1);
   try {
     platform_.workers.start([panel = lifetime_.hold(), this, text = std::move(text),
                              title = std::move(title), slots = std::move(slots)] {
       try {
         if (confirm(text, title)) {
-          for (const auto& [slot, value] : slots) commands_.setSlot(slot, value);
+          if (life_.closed()) {
+            // The advisor that would have read the slots has gone with the panel.
+            platform_.dialogs.show(
+                {kNothingSent, title, MessageButtons::Ok, MessageIcon::Warning, 0});
+          } else {
+            for (const SlotWrite& write : slots) {
+              if (write.values) {
+                commands_.setTradeSlot(write.slot, write.value, write.values);
+              } else {
+                commands_.setSlot(write.slot, write.value);
+              }
+            }
+          }
         }
       } catch (...) {
         try {
@@ -39,20 +50,7 @@ bool TradeRequests::confirm(const std::string& text, const std::string& title) {
 
 void TradeRequests::showInfo(const std::string& text, const std::string& title, bool error) {
   if (!(error ? infoError_.load() : infoRealization_.load())) return;
-  // Neither the host nor the panel waits for the trader to read it.
-  platform_.workers.start([panel = lifetime_.hold(), this, text, title] {
-    try {
-      platform_.dialogs.show(
-          {text, title, MessageButtons::Ok, MessageIcon::Information, life_.windowHandle()});
-    } catch (...) {
-      try {
-        failures_.show("showInfo",
-                       "showInfo: " + describeFailure(std::current_exception(), "showInfo"));
-      } catch (...) {
-        // A worker must not end the process; nothing is left to tell the user with.
-      }
-    }
-  });
+  reports_.show({text, title, MessageButtons::Ok, MessageIcon::Information, life_.windowHandle()});
 }
 
 void TradeRequests::setSwitches(bool oneClickTrading, bool infoRealization, bool infoError) {

@@ -9,7 +9,8 @@
 // | OrderMirror (mirror_)     | lOrders, the table's rows, by passes   | host records, UI     |
 // |                           |                                        | applies              |
 // | HostCommands (commands_)  | the command queue, the button slots    | any (lock, atomics)  |
-// | TradeRequests (requests_) | the questions before trading, reports  | any; asks on workers |
+// | TradeRequests (requests_) | the questions before trading, reports  | any; asks and shows  |
+// |                           |                                        | on workers           |
 // | FailureBoxes (failures_)  | the failure messages, one per source   | any                  |
 //
 // What the panel keeps itself:
@@ -117,7 +118,9 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm>,
   int getButtonActionValue(int slot) const { return commands_.slot(slot); }
   void setButtonActionValue(int slot, int value) { commands_.setSlot(slot, value); }
 
-  // Order parameters of the visible tab; on "Both sides" buySell 0 reads the sell inputs.
+  // Order parameters of the visible tab; on "Both sides" buySell 0 reads the sell inputs. While
+  // a confirmed request waits in a trade slot, its side answers with the values it was
+  // confirmed with.
   double checkPending(int buySell) const;
   int checkPriceType(int type) const;
   double getSL(int buySell) const;
@@ -311,9 +314,16 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm>,
   // empty store.
   void chooseSettingsAtOpening();
 
+  // What the host reads for side `buySell`: the values of the request waiting in its slot, else
+  // the inputs as they are now (liveValues).
+  OrderValues orderValues(int buySell) const;
+  OrderValues liveValues(int buySell) const;
+  // The values the unit queries answer from, which name no side.
+  OrderValues unitValues() const;
+  // 0 for the sell types 1, 3 and 5; 1 for the rest.
+  static int buySellOf(int orderType);
   // Order parameters. The callers hold the form's lock so the tab and the values agree.
   PanelSide sideForBuySell(int buySell) const;
-  PanelSide sideForOrderType(int orderType) const;
   const OrderInputs& inputs(PanelSide side) const;
   // A warning owned by the panel; blocks the calling thread until dismissed.
   void showWarning(const std::string& text, const std::string& title) const;

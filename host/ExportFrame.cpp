@@ -6,9 +6,9 @@ void reportExportFailure(std::string_view prefixText, std::string_view exportNam
   try {
     std::string text(prefixText);
     text += describeFailure(std::current_exception(), exportName);
-    hostRegistry().platform().dialogs.show({text, "", MessageButtons::Ok, MessageIcon::None, 0});
+    hostRegistry().failureBoxes().show({text, "", MessageButtons::Ok, MessageIcon::None, 0});
   } catch (...) {
-    // Nothing is left to tell the user with; the export still returns its default.
+    // No box can be had; the export still returns its default.
   }
 }
 

@@ -21,7 +21,8 @@ inline constexpr std::string_view actualize = "Actualize Order, problem :";
 inline constexpr std::string_view none = "";
 }  // namespace prefix
 
-// Shows the message on the calling thread; never throws.
+// Shows the message on a worker, so the host's tick goes on (trailing stops, timed closes)
+// while the box is up; once while the same message is open. Never throws.
 void reportExportFailure(std::string_view prefixText, std::string_view exportName) noexcept;
 
 // A text for the host; a null pointer only when even that allocation fails.

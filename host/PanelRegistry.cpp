@@ -5,8 +5,14 @@
 
 namespace ztm {
 
+namespace {
+// A fault at every tick of several charts' advisors shows this many boxes, then a count.
+constexpr int kOpenFailureBoxes = 3;
+}  // namespace
+
 PanelRegistry::PanelRegistry(const Platform& platform, PanelViewFactory& views)
-    : platform_(platform), views_(views) {}
+    : platform_(platform), failureBoxes_(platform.dialogs, platform.workers, kOpenFailureBoxes),
+      views_(views) {}
 
 PanelRegistry::~PanelRegistry() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ReportBoxes.h"
 #include "core/frmMainForm.h"
 #include "platform/Platform.h"
 
@@ -32,6 +33,8 @@ class PanelRegistry {
   bool checkClose(std::u16string_view key) const;
 
   const Platform& platform() const { return platform_; }
+  // The exports' failure messages, off the host's threads.
+  ReportBoxes& failureBoxes() { return failureBoxes_; }
 
  private:
   struct KeyHash {
@@ -41,6 +44,7 @@ class PanelRegistry {
   using Map = std::unordered_map<std::u16string, std::shared_ptr<FormSet>, KeyHash, std::equal_to<>>;
 
   const Platform platform_;
+  ReportBoxes failureBoxes_;
   PanelViewFactory& views_;
   mutable std::shared_mutex mutex_;
   Map openPanels_;

@@ -8,8 +8,10 @@
 #include "support/HostFixture.h"
 #include "ui/controls/SimpleControls.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <future>
 #include <limits>
 
 namespace ztm::testing {
@@ -74,10 +76,43 @@ TEST_F(HostApi, SlotOutsideZeroToSevenIsReportedAndChangesNothing) {
   setButtonActionValue(s, 1, -1, 5);
   auto shown = messages();
   ASSERT_EQ(shown.size(), 2u);
+  // Each on a worker of its own, so in either order.
+  if (shown[0].find("slot 8") == std::string::npos) std::swap(shown[0], shown[1]);
   EXPECT_EQ(shown[0].rfind("problem :std::out_of_range: button-action slot 8 is outside 0 to 7", 0), 0u)
       << shown[0];
   EXPECT_NE(shown[1].find("slot -1"), std::string::npos) << shown[1];
   for (int slot = 0; slot < 8; ++slot) EXPECT_EQ(getButtonActionValue(s, 1, slot), 0);
+  close();
+}
+
+// A fault at every tick must neither stop the host's tick behind a box nor pile up boxes.
+TEST_F(HostApi, AFailureIsShownOffTheHostThreadOnceWhileItsBoxIsOpen) {
+  ASSERT_EQ(open(), 1);
+  const char16_t* s = symbol().c_str();
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  env().dialogs.answerWith([released](const MessageRequest&) {
+    released.wait();
+    return MessageAnswer::Ok;
+  });
+  auto tick = std::async(std::launch::async, [s] {
+    for (int call = 0; call < 20; ++call) getButtonActionValue(s, 1, 8);
+    setButtonActionValue(s, 1, 9, 1);
+  });
+  ASSERT_EQ(tick.wait_for(5s), std::future_status::ready) << "the host waited for a box";
+  ASSERT_TRUE(env().dialogs.waitFor(2, 5s));
+  EXPECT_EQ(hostRegistry().failureBoxes().open(), 2);
+  release->set_value();
+  auto shown = messages();
+  ASSERT_EQ(shown.size(), 2u) << "one box per message while it is open";
+  std::sort(shown.begin(), shown.end());
+  EXPECT_NE(shown[0].find("slot 8"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[1].find("slot 9"), std::string::npos) << shown[1];
+
+  // Dismissed, the same fault is told again.
+  env().dialogs.answerWith(nullptr);
+  getButtonActionValue(s, 1, 8);
+  EXPECT_EQ(messages().size(), 1u);
   close();
 }
 

@@ -3,7 +3,9 @@
 #include "support/HostFixture.h"
 #include "support/PanelInputs.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <future>
 #include <limits>
 
 namespace ztm::testing {
@@ -75,6 +77,45 @@ TEST_F(Notifications, ReportsAreShownOnlyWhenWantedAndNeverBlockTheHost) {
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
   }
   env().dialogs.answerWith(nullptr);
+  close();
+}
+
+// An execution report or a fault at every tick opens one box per text, and few at all: each box
+// holds a thread of a 32-bit terminal.
+TEST_F(Notifications, ReportsAreBoundedAndWhatDidNotFitIsCounted) {
+  ASSERT_EQ(open(), 1);
+  const char16_t* s = symbol().c_str();
+  panel()->setNotificationSwitches(true, true, true);
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  env().dialogs.answerWith([released](const MessageRequest&) {
+    released.wait();
+    return MessageAnswer::Ok;
+  });
+  for (int tick = 0; tick < 50; ++tick) showInfo(s, 1, u"Buy failed, error 134", u"Error", 1);
+  showInfo(s, 1, u"Buy failed, error 134", u"Execution", 0);
+  for (const char16_t* text : {u"Sell failed", u"Close failed", u"Modify failed"}) {
+    showInfo(s, 1, text, u"Error", 1);
+  }
+  ASSERT_TRUE(env().dialogs.waitFor(TradeRequests::kOpenReports, 5s));
+  EXPECT_EQ(env().workers.running(), TradeRequests::kOpenReports);
+  release->set_value();
+  ASSERT_TRUE(env().workers.waitIdle(5s));
+  std::vector<std::pair<std::string, std::string>> shown;
+  for (const auto& box : env().dialogs.take()) shown.emplace_back(box.title, box.text);
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{
+                       {"Error", "Buy failed, error 134"},
+                       {"Error", "Sell failed"},
+                       {"Execution", "Buy failed, error 134"}}));
+
+  env().dialogs.answerWith(nullptr);
+  showInfo(s, 1, u"Buy #7 opened", u"Execution", 0);
+  ASSERT_TRUE(env().workers.waitIdle(5s));
+  auto next = env().dialogs.take();
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_EQ(next[0].text,
+            "Buy #7 opened\n\n(2 more messages were not shown while others were open.)");
   close();
 }
 

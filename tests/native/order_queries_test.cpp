@@ -127,10 +127,11 @@ TEST_F(OrderQueries, PriceTypeWithNoUnitSelectedIsAFailureOfTheExport) {
   const char16_t* s = symbol().c_str();
   in.select("cmbPending", 0).select("cmbTP", 1).select("cmbSL", -1);
   EXPECT_EQ(checkPriceType(s, 1, 1), -1);
+  ASSERT_TRUE(env().dialogs.waitFor(1, 5s));
   auto boxes = env().dialogs.take();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text.rfind("problem :", 0), 0u) << boxes[0].text;
-  EXPECT_NE(boxes[0].text.find("cmbSL"), std::string::npos) << boxes[0].text;
+  EXPECT_NE(boxes[0].text.find("stop loss unit list"), std::string::npos) << boxes[0].text;
   EXPECT_EQ(boxes[0].title, "");
   EXPECT_EQ(boxes[0].owner, 0u) << "the frame's messages belong to no window";
   EXPECT_EQ(boxes[0].icon, MessageIcon::None);

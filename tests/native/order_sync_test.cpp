@@ -23,6 +23,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+using ::testing::UnorderedElementsAre;
 using ui::OrderColumn;
 using ui::OrderTableChange;
 
@@ -391,12 +392,12 @@ TEST_F(OrderSync, AnUnknownOrderTypeIsTheExportsFailureAndTheNextReportGoesOn) {
   report({.ticket = 3, .type = 5});
   endSynchronize(s(), 1);
   drainUi(ui());
-  const auto shown = messages();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0],
-            "Actualize Order, problem :std::invalid_argument: order type 6 is none of 0 to 5 "
-            "(actualizeOrder)");
-  EXPECT_THAT(shown[1], StartsWith("Actualize Order, problem :std::invalid_argument: order type -1"));
+  // The export's failures are told on workers, so in either order.
+  EXPECT_THAT(messages(),
+              UnorderedElementsAre(
+                  "Actualize Order, problem :std::invalid_argument: order type 6 is none of 0 to "
+                  "5 (actualizeOrder)",
+                  StartsWith("Actualize Order, problem :std::invalid_argument: order type -1")));
   EXPECT_THAT(ui().orderTickets(), ElementsAre(3));
   EXPECT_THAT(rowTickets(), ElementsAre(3));
 }

@@ -3,8 +3,10 @@
 #include "support/HostFixture.h"
 #include "support/PanelInputs.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
+#include <future>
 
 namespace ztm::testing {
 namespace {
@@ -379,6 +381,102 @@ TEST_F(TradeRequests, QuestionsWaitOnWorkersWithTheInputsOfTheirClick) {
   EXPECT_EQ(slots(), expected) << "the preview ticked after the click does not count";
   env().dialogs.answerWith(nullptr);
   close();
+}
+
+// The host trades with what the trader confirmed: the values the question showed, or the panel's
+// at a one-click press, not what the inputs hold by its next tick. Once it resets the slot it
+// reads the inputs again.
+TEST_F(TradeRequests, TheHostReadsTheConfirmedValuesUntilItResetsTheSlot) {
+  ASSERT_EQ(open(), 1);
+  auto p = panel();
+  drainUi(*p);
+  const char16_t* s = symbol().c_str();
+  PanelInputs in(p->form());
+  const auto clicked = [&] {
+    in.set("nudLot", "0.1").check("cbSL").set("nudSL", "20").check("cbPending", false);
+    in.check("cbComment").text("tbComment", "at the click");
+    in.check("cbSlippage").set("nudSlippage", "3");
+  };
+  const auto later = [&] {
+    in.set("nudLot", "0.5").set("nudSL", "30").check("cbPending").set("nudPending", "15");
+    in.text("tbComment", "typed later").check("cbSlippage", false);
+  };
+  struct Host {
+    double lot, sl, pending;
+    std::string comment;
+    int slippage;
+    bool operator==(const Host&) const = default;
+  };
+  const auto host = [&] {
+    return Host{getLotSize(s, 1, 10, 500, 1, 1), getSL(s, 1, 1), checkPending(s, 1, 1),
+                takeText(getComment(s, 1, 1)), getSlippage(s, 1, 1)};
+  };
+  const Host confirmed{0.1, 20, 0, "at the click", 3};
+  const Host current{0.5, 30, 15, "typed later", 9999};
+
+  for (bool ask : {false, true}) {
+    SCOPED_TRACE(ask ? "asked" : "one click");
+    clicked();
+    p->setNotificationSwitches(!ask, true, true);
+    // Asked: the trader changes the inputs while the question is open, then says Yes.
+    env().dialogs.answerWith([&](const MessageRequest&) {
+      later();
+      return MessageAnswer::Yes;
+    });
+    click(&frmMainForm::requestBuy);
+    settle();
+    later();
+    ASSERT_EQ(slot(1), 1);
+    EXPECT_EQ(host(), confirmed);
+    setButtonActionValue(s, 1, 1, 0);
+    EXPECT_EQ(host(), current);
+  }
+  env().dialogs.answerWith(nullptr);
+
+  // A lot from risk goes as shown at the press, whatever the risk or the market gives later.
+  p->setNotificationSwitches(true, true, true);
+  in.select("cmbLotMode", 1).set("nudRisk", "2").set("nudLot", "0.37");
+  click(&frmMainForm::requestBuy);
+  settle();
+  in.set("nudRisk", "3");
+  EXPECT_DOUBLE_EQ(getLotSize(s, 1, 10, 500, 1, 1), 0.37);
+  EXPECT_EQ(getLotMode(s, 1, 0), 1);
+  EXPECT_DOUBLE_EQ(getRisk(s, 1, 0), 2);
+  setButtonActionValue(s, 1, 1, 0);
+  EXPECT_DOUBLE_EQ(getRisk(s, 1, 0), 3);
+  EXPECT_NE(getLotSize(s, 1, 10, 500, 1, 1), 0.37);
+  close();
+}
+
+// The advisor that would read the slots has gone with the panel: the trader must not believe the
+// order is on its way.
+TEST_F(TradeRequests, AYesAfterThePanelClosedTellsThatNothingWasSent) {
+  ASSERT_EQ(open(), 1);
+  auto p = panel();
+  drainUi(*p);
+  askQuestions();
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  env().dialogs.answerWith([released](const MessageRequest& box) {
+    if (box.buttons == MessageButtons::YesNo) released.wait();
+    return MessageAnswer::Yes;
+  });
+  click(&frmMainForm::requestBuy);
+  click(&frmMainForm::requestCloseAll);
+  ASSERT_TRUE(env().dialogs.waitFor(2, 5s));
+  close();
+  release->set_value();
+  settle();
+  EXPECT_EQ(slots(), std::vector<int>(8, 0));
+  std::vector<std::pair<std::string, std::string>> told;
+  for (const auto& box : env().dialogs.take()) {
+    if (box.buttons == MessageButtons::Ok) told.emplace_back(box.title, box.text);
+  }
+  std::sort(told.begin(), told.end());
+  EXPECT_EQ(told, (std::vector<std::pair<std::string, std::string>>{
+                      {"Close all orders", ::ztm::TradeRequests::kNothingSent},
+                      {"Open buy order", ::ztm::TradeRequests::kNothingSent}}));
+  env().dialogs.answerWith(nullptr);
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ void HostFixture::close(int magic) {
 }
 
 std::vector<std::string> HostFixture::messages() {
+  // The exports' failure boxes come on workers.
+  EXPECT_TRUE(eventually([] { return hostRegistry().failureBoxes().open() == 0; }));
   std::vector<std::string> texts;
   for (auto& box : env().dialogs.take()) texts.push_back(box.text);
   return texts;

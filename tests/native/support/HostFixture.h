@@ -36,6 +36,7 @@ class HostFixture : public ::testing::Test {
   std::shared_ptr<frmMainForm> panel(int magic = 1) const;
   // Closes the panel as the host does and waits for its UI thread to be done with it.
   void close(int magic = 1);
+  // The texts of the boxes shown so far, once the exports' failure boxes have all been shown.
   std::vector<std::string> messages();
 
  private:
