@@ -1,6 +1,7 @@
 // One synchronisation pass of N orders with the order table open, as two figures: the host's
 // calls for the pass, and the UI thread's work to apply it. Every pass changes every order's
-// profit, so each row has cells to update.
+// profit, so each row has cells to update; apart from the pass equal to the last, which the host's
+// thread drops.
 
 #include "core/PanelKey.h"
 #include "bench/OnUiThread.h"
@@ -66,6 +67,20 @@ void SyncPassHostCalls(benchmark::State& state) {
 BENCHMARK(SyncPassHostCalls)
     ->Arg(50)->Arg(500)->Arg(5000)
     ->UseManualTime()->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+
+// The tester's usual tick: the same orders as the last pass, recognised on the host's thread.
+void SyncPassUnchangedHostCalls(benchmark::State& state) {
+  const int orders = static_cast<int>(state.range(0));
+  ztm::frmMainForm& panel = syncPanel(orders);
+  hostPass(orders, 7);
+  onUi(panel, [] {});
+  for (auto _ : state) hostPass(orders, 7);
+  state.SetComplexityN(orders);
+  state.SetItemsProcessed(state.iterations() * orders);
+}
+BENCHMARK(SyncPassUnchangedHostCalls)
+    ->Arg(0)->Arg(5)->Arg(50)->Arg(500)
+    ->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
 void SyncPassUiWork(benchmark::State& state) {
   const int orders = static_cast<int>(state.range(0));

@@ -74,6 +74,21 @@ void OrderMirror::record(const SyncStep& step) {
     std::lock_guard guard(syncMutex_);
     openPass_.push_back(step);
     if (step.kind != SyncStep::Kind::End && openPass_.size() < kMaxOpenSteps) return;
+    if (step.kind == SyncStep::Kind::End) {
+      // A pass split into parts is never whole here, so it never matches.
+      const bool whole = openPass_.front().kind == SyncStep::Kind::Start;
+      if (whole && openPass_ == lastPass_) {
+        openPass_.clear();
+        return;
+      }
+      if (whole) {
+        lastPass_ = openPass_;
+      } else {
+        lastPass_.clear();
+      }
+    } else {
+      lastPass_.clear();
+    }
     if (readyPasses_.empty()) {
       openPass_.swap(readyPasses_);
     } else {
@@ -116,6 +131,8 @@ void OrderMirror::applySynchronisation() {
       applying_.clear();
     } while (syncReentered_);
   }
+  // The table may now differ from the last pass, so the same pass again must be applied.
+  if (!failures.empty()) forgetLastPass();
   for (const std::string& text : failures) failures_.show("endSynchronize", text);
 }
 
@@ -253,11 +270,29 @@ void OrderMirror::enableTable(unsigned generation) {
 }
 
 ui::OrderTableModel& OrderMirror::makeTable(std::string title) {
-  if (!table_) table_ = std::make_unique<ui::OrderTableModel>(std::move(title));
+  if (!table_) {
+    table_ = std::make_unique<ui::OrderTableModel>(std::move(title));
+    // A row the trader changed (an edit confirmed, then refused by the broker) is put right only
+    // by the next pass, even one equal to the last.
+    table_->subscribe([this](const ui::OrderTableChange&) {
+      if (!applyingSync_) forgetLastPass();
+    });
+  }
   return *table_;
 }
 
+void OrderMirror::startMirroring() {
+  forgetLastPass();
+  mirroring_.store(true);
+}
+
+void OrderMirror::forgetLastPass() {
+  std::lock_guard guard(syncMutex_);
+  lastPass_.clear();
+}
+
 void OrderMirror::stop() {
+  forgetLastPass();
   {
     std::lock_guard guard(ordersMutex_);
     lOrders_.clear();
@@ -271,6 +306,7 @@ void OrderMirror::dropTable() {
   std::lock_guard guard(syncMutex_);
   openPass_.clear();
   readyPasses_.clear();
+  lastPass_.clear();
 }
 
 size_t OrderMirror::orderCount() const {

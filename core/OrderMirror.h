@@ -51,7 +51,7 @@ class OrderMirror {
   // --- UI thread ---
   // Makes the table, once; passes mirror into it from startMirroring() on.
   ui::OrderTableModel& makeTable(std::string title);
-  void startMirroring() { mirroring_.store(true); }
+  void startMirroring();
   // Null before makeTable and after dropTable.
   ui::OrderTableModel* table() const { return table_.get(); }
   // The panel is closing: lOrders is emptied and passes recorded from now on are dropped.
@@ -76,6 +76,7 @@ class OrderMirror {
     int ticket = 0;
     int profitPips = 0;
     double lot = 0, openPrice = 0, stopLoss = 0, takeProfit = 0, profit = 0, price = 0;
+    bool operator==(const SyncStep&) const = default;
   };
   void record(const SyncStep& step);
   // UI thread: the passes recorded so far, in call order.
@@ -83,6 +84,7 @@ class OrderMirror {
   void applyPasses(std::vector<std::string>& failures);
   void applyReport(const SyncStep& step);
   void applyEnd();
+  void forgetLastPass();
   void enableTableLater();
   void enableTable(unsigned generation);
 
@@ -110,6 +112,10 @@ class OrderMirror {
   std::vector<SyncStep> openPass_;
   std::vector<SyncStep> readyPasses_;
   bool syncPostPending_ = false;
+  // The last whole pass recorded: one equal to it changes nothing on screen, so it is dropped
+  // on the host's thread (in the tester, where no order moves between most ticks, that spares a
+  // post and a thread switch per tick). Forgotten whenever the table may differ from it.
+  std::vector<SyncStep> lastPass_;
 };
 
 }  // namespace ztm

@@ -198,7 +198,8 @@ namespace {
 
 class QueueLoop : public UiLoop, public std::enable_shared_from_this<QueueLoop> {
  public:
-  explicit QueueLoop(HeadlessClock& clock) : clock_(clock) {}
+  QueueLoop(HeadlessClock& clock, std::shared_ptr<std::atomic<long long>> posts)
+      : clock_(clock), posts_(std::move(posts)) {}
 
   void postAfter(std::chrono::milliseconds delay, std::function<void()> work) override {
     clock_.after(delay, [loop = weak_from_this(), work = std::move(work)]() mutable {
@@ -207,6 +208,7 @@ class QueueLoop : public UiLoop, public std::enable_shared_from_this<QueueLoop> 
   }
 
   void post(std::function<void()> work) override {
+    posts_->fetch_add(1);
     {
       std::lock_guard guard(mutex_);
       if (ended_) return;
@@ -252,6 +254,7 @@ class QueueLoop : public UiLoop, public std::enable_shared_from_this<QueueLoop> 
 
  private:
   HeadlessClock& clock_;
+  std::shared_ptr<std::atomic<long long>> posts_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;
@@ -263,8 +266,9 @@ class QueueLoop : public UiLoop, public std::enable_shared_from_this<QueueLoop> 
 
 class QueueThread : public UiThread {
  public:
-  QueueThread(HeadlessClock& clock, std::function<void(UiLoop&)> body)
-      : loop_(std::make_shared<QueueLoop>(clock)), finished_(std::make_shared<std::atomic<bool>>(false)) {
+  QueueThread(HeadlessClock& clock, std::shared_ptr<std::atomic<long long>> posts,
+              std::function<void(UiLoop&)> body)
+      : loop_(std::make_shared<QueueLoop>(clock, std::move(posts))), finished_(std::make_shared<std::atomic<bool>>(false)) {
     thread_ = std::thread([loop = loop_, finished = finished_, body = std::move(body)] {
       loop->bind();
       body(*loop);
@@ -285,7 +289,7 @@ class QueueThread : public UiThread {
 }  // namespace
 
 std::unique_ptr<UiThread> HeadlessUiThreads::start(std::function<void(UiLoop&)> body) {
-  return std::make_unique<QueueThread>(clock_, std::move(body));
+  return std::make_unique<QueueThread>(clock_, posts_, std::move(body));
 }
 
 }  // namespace ztm::headless

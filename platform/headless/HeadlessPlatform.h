@@ -4,11 +4,13 @@
 
 #include "platform/Platform.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -145,9 +147,12 @@ class HeadlessUiThreads : public UiThreads {
  public:
   explicit HeadlessUiThreads(HeadlessClock& clock) : clock_(clock) {}
   std::unique_ptr<UiThread> start(std::function<void(UiLoop&)> body) override;
+  // How much work was posted to the loops so far: each post is a thread switch in a terminal.
+  long long posts() const { return posts_->load(); }
 
  private:
   HeadlessClock& clock_;
+  std::shared_ptr<std::atomic<long long>> posts_ = std::make_shared<std::atomic<long long>>(0);
 };
 
 // Every implementation together, one object a process.

@@ -25,6 +25,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
 using ui::OrderColumn;
+using ui::OrderRow;
 using ui::OrderTableChange;
 
 // Runs `work` on the panel's UI thread and hands back its result.
@@ -382,6 +383,36 @@ TEST_F(OrderSync, ClosingEmptiesTheOrdersAndDestroysTheTable) {
   endSynchronize(s(), 1);
   EXPECT_EQ(ui().orderCount(), 0u);
   EXPECT_TRUE(messages().empty());
+}
+
+// In the tester most ticks change nothing the table shows: such a pass must not cost a post (a
+// thread switch) per tick, and a changed one must still arrive.
+TEST_F(OrderSync, APassEqualToTheLastPostsNothing) {
+  openTable();
+  const std::vector<HostOrder> orders{{.ticket = 1, .profit = 1}, {.ticket = 2}};
+  pass(orders);
+  const long long before = env().uiThreads.posts();
+  for (int tick = 0; tick < 100; ++tick) {
+    startSynchronize(s(), 1);
+    for (const auto& order : orders) report(order);
+    endSynchronize(s(), 1);
+  }
+  EXPECT_EQ(env().uiThreads.posts(), before);
+
+  pass({{.ticket = 1, .profit = 2}, {.ticket = 2}});
+  EXPECT_THAT(row(1), HasSubstr(" Close=2"));
+
+  // A stop the trader confirmed and the broker refused is put right by the next pass, though
+  // the host reports the same as before.
+  onUi(ui(), [this] {
+    OrderRow& edited = *ui().orderTable()->findRow(2);
+    edited.setEditing(true);
+    edited.userSetPrice(OrderColumn::StopLoss, Decimal::fromDouble(1.05));
+    edited.setEditing(false);
+  });
+  EXPECT_THAT(row(2), HasSubstr(" StopLoss=1.05 "));
+  pass({{.ticket = 1, .profit = 2}, {.ticket = 2}});
+  EXPECT_THAT(row(2), HasSubstr(" StopLoss=1.08 "));
 }
 
 TEST_F(OrderSync, AnUnknownOrderTypeIsTheExportsFailureAndTheNextReportGoesOn) {
