@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Platform.h"
 
+#include "platform/ModalLoops.h"
 #include "platform/win32/MessageFilter.h"
 #include "platform/win32/SystemError.h"
 #include "platform/win32/SystemThread.h"
@@ -31,6 +32,7 @@ std::optional<std::string> Win32Dialogs::chooseFolder() {
   std::optional<std::string> chosen;
   BROWSEINFOW browse = {};
   browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  ModalLoopScope nested;
   if (PIDLIST_ABSOLUTE folder = SHBrowseForFolderW(&browse)) {
     wchar_t path[MAX_PATH] = {};
     if (SHGetPathFromIDListW(folder, path)) chosen = narrow(path);
@@ -51,6 +53,7 @@ MessageAnswer Win32Dialogs::show(const MessageRequest& request) {
   HWND owner = reinterpret_cast<HWND>(request.owner);
   if (owner && !IsWindow(owner)) owner = nullptr;
   if (!owner) style |= MB_TASKMODAL;
+  ModalLoopScope nested;
   int answer = MessageBoxW(owner, wide(request.text).c_str(), wide(request.title).c_str(), style);
   if (answer == IDYES) return MessageAnswer::Yes;
   if (answer == IDNO) return MessageAnswer::No;
@@ -174,9 +177,11 @@ class MessageLoop : public UiLoop {
     while (!quit_) {
       BOOL got = GetMessageW(&message, nullptr, 0, 0);
       if (got == 0 || got == -1) break;
-      if (filterMessage(message)) continue;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
+      if (!filterMessage(message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+      runDeferred();
     }
     quit_ = false;
   }
@@ -223,6 +228,18 @@ class MessageLoop : public UiLoop {
     std::function<void()> work = std::move(due->second);
     timers_.erase(due);
     work();
+  }
+
+  // What a nested loop put off (a close request) runs here, where no code below holds a window.
+  static void runDeferred() {
+    for (;;) {
+      try {
+        runDeferredWork();
+        return;
+      } catch (...) {
+        showUncaughtFailure("deferred work: ");
+      }
+    }
   }
 
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -92,6 +92,44 @@ bool eventually(const std::function<bool()>& predicate) {
   return true;
 }
 
+BOOL CALLBACK countBox(HWND window, LPARAM counted) {
+  wchar_t name[16] = {};
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
+      GetClassNameW(window, name, 16) && std::wstring(name) == L"#32770") {
+    ++*reinterpret_cast<int*>(counted);
+  }
+  return TRUE;
+}
+
+// Message boxes of this process on screen now, answered or not.
+int openBoxes() {
+  int count = 0;
+  EnumWindows(&countBox, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// The watcher holds every box until release(), as a trader away from the screen does.
+class HeldBoxes {
+ public:
+  explicit HeldBoxes(DialogWatcher& watcher) {
+    watcher.answerWith([answered = answered_](const ztm::testing::SeenDialog&) {
+      answered.wait();
+      return IDOK;
+    });
+  }
+  ~HeldBoxes() { release(); }
+  void release() {
+    if (!released_) released_ = (answer_.set_value(), true);
+  }
+
+ private:
+  std::promise<void> answer_;
+  std::shared_future<void> answered_ = answer_.get_future().share();
+  bool released_ = false;
+};
+
 int open(const char16_t* symbol, int magic, const ChartWindow& chart) {
   return library().initialize(symbol, magic, 5, 0.00001, 0.01, 100.0, 0, 1.0, chart.handle(), u"",
                               1.1, 1.1002, 1000.0);
@@ -184,6 +222,50 @@ TEST_F(Dll, FailuresAndRefusalsAreToldInAMessageBox) {
   library().setData(u"FRAME", 3, nan, nan, nullptr, nan, 0, nan, 0, nan, nan);
   library().closeWindow(u"FRAME", 3);
   EXPECT_EQ(library().checkClose(u"FRAME", 3), 1);
+}
+
+// An export that fails returns its default at once while its box is up, and the same failure
+// on every following tick opens no second box.
+TEST_F(Dll, AFailingExportDoesNotWaitForItsBoxWhichOpensOnce) {
+  ASSERT_EQ(open(u"BOXES", 4, chart), 1);
+  HeldBoxes held(watcher);
+  auto ticks = std::async(std::launch::async, [] {
+    for (int tick = 0; tick < 5; ++tick) {
+      EXPECT_EQ(library().getButtonActionValue(u"BOXES", 4, 8), 0);
+    }
+  });
+  EXPECT_EQ(ticks.wait_for(10s), std::future_status::ready) << "a tick waited for the box";
+  EXPECT_TRUE(eventually([] { return openBoxes() == 1; }));
+  held.release();
+  ticks.wait();
+  EXPECT_TRUE(eventually([] { return openBoxes() == 0; }));
+  const auto seen = watcher.seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].text.find(L"slot 8"), std::wstring::npos);
+  library().closeWindow(u"BOXES", 4);
+}
+
+// Reports the advisor sends while earlier ones are up: one box per text, three open at most, and
+// the next box to open counts what did not fit.
+TEST_F(Dll, ReportsOpenOncePerTextThreeAtATimeAndTheRestAreCounted) {
+  ASSERT_EQ(open(u"REPORTS", 5, chart), 1);
+  HeldBoxes held(watcher);
+  for (int tick = 0; tick < 4; ++tick) {
+    library().showInfo(u"REPORTS", 5, u"Trailing stop refused", u"Trailing stop", 1);
+  }
+  for (const char16_t* text : {u"B", u"C", u"D", u"E"}) {
+    library().showInfo(u"REPORTS", 5, text, u"Report", 0);
+  }
+  EXPECT_TRUE(eventually([] { return openBoxes() == 3; }));
+  held.release();
+  EXPECT_TRUE(eventually([] { return openBoxes() == 0; }));
+  library().showInfo(u"REPORTS", 5, u"F", u"Report", 0);
+  EXPECT_TRUE(eventually([this] { return watcher.seen().size() == 4; }));
+  const auto seen = watcher.seen();
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_NE(seen[3].text.find(L"F\n\n(2 more messages were not shown while others were open.)"),
+            std::wstring::npos);
+  library().closeWindow(u"REPORTS", 5);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The order table's window on a real panel: opened from the Tools menu under the panel and
 // pinned with it, its grid showing the rows of a synchronisation pass, a click on a row's Close
-// cell queuing the close after the question, the keys of the grid, the column menu, and the
-// close box hiding it.
+// cell queuing the close after the question, the keys of the grid, the column menu, the close
+// box hiding it, thousands of cell changes at once, and the host closing it under a box.
 
 #include "support/ChartPanel.h"
 #include "support/DialogWatcher.h"
@@ -433,6 +433,75 @@ TEST_F(OrderTableWindow, AHeaderDraggedOntoAnotherMovesItsColumnThere) {
   onUi([&] { line = panel->orderForm()->grid().toString(); });
   EXPECT_NE(line.find("sorted columnType asc"), std::string::npos) << line;
   EXPECT_EQ(shownHeaders(grid).front(), L"Type");
+}
+
+// Passes applied while the UI thread was busy change every shown cell many times over: the grid
+// takes them as one batch, however many, so none is lost to the thread's limit of posted
+// messages (10,000 by default) and every changed cell is repainted.
+TEST_F(OrderTableWindow, ThousandsOfCellChangesReachTheGridAsOneBatch) {
+  clickToolsItem();
+  const HWND grid = hostsim::GridHands(table()).grid();
+  ASSERT_NE(grid, nullptr);
+  constexpr int kRows = 1000, kPasses = 12;
+  const auto passWithProfit = [this](double profit) {
+    panel->startSynchronize();
+    for (int ticket = 1; ticket <= kRows; ++ticket) {
+      panel->actualizeOrder(ticket, 0, 0.1, 1.09, 1.08, 1.12, profit, 10);
+    }
+    panel->endSynchronize();
+  };
+  passWithProfit(0);
+  settle();
+  ASSERT_EQ(gridRows(), kRows);
+
+  std::promise<void> go;
+  panel->post([busy = go.get_future().share()] { busy.wait(); });
+  for (int pass = 1; pass <= kPasses; ++pass) passWithProfit(pass);
+  // Runs after the passes are applied and before the grid's window has had a message.
+  auto looked = std::make_shared<std::promise<std::pair<int, bool>>>();
+  auto seen = looked->get_future();
+  panel->post([grid, looked] {
+    int messages = 0;
+    MSG message;
+    while (PeekMessageW(&message, grid, WM_APP, WM_APP + 0x3F, PM_REMOVE)) {
+      ++messages;
+      DispatchMessageW(&message);
+    }
+    RECT dirty = {};
+    looked->set_value({messages, GetUpdateRect(grid, &dirty, FALSE) != 0});
+  });
+  go.set_value();
+  ASSERT_TRUE(pumpUntil([&] { return seen.wait_for(0s) == std::future_status::ready; }));
+  const auto [messages, repainting] = seen.get();
+  EXPECT_LE(messages, 2) << kRows * kPasses << " cells changed";
+  EXPECT_TRUE(repainting);
+  EXPECT_TRUE(watcher.seen().empty());
+}
+
+// The host closes the panel (its advisor removed, the timeframe changed) while a failure box of
+// the table is up on the UI thread: the code that showed the box still has its table when the
+// box goes, and the panel closes after it.
+TEST_F(OrderTableWindow, ClosedWhileATableBoxIsUpItClosesOnceTheCodeBelowTheBoxIsDone) {
+  clickToolsItem();
+  pass({512});
+  watcher.answerWith([this](const ztm::testing::SeenDialog&) {
+    panel->closeWindow();
+    return IDOK;
+  });
+  const HWND window = panelWindow();
+  bool tableAfterTheBox = false;
+  int rowsAfterTheBox = -1;
+  onUi([&] {
+    panel->orderForm()->LoadOrderTableSettings(999);  // no such set: the table's failure box
+    tableAfterTheBox = panel->orderForm() != nullptr;
+    if (tableAfterTheBox) rowsAfterTheBox = panel->orderForm()->grid().rowCount();
+  });
+  EXPECT_TRUE(tableAfterTheBox);
+  EXPECT_EQ(rowsAfterTheBox, 1);
+  EXPECT_TRUE(pumpUntil([&] { return !IsWindow(window); })) << "closed once the box went";
+  const auto seen = watcher.seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].text.find(L"999"), std::wstring::npos);
 }
 
 }  // namespace

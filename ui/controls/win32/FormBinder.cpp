@@ -1,5 +1,6 @@
 #include "ui/controls/win32/FormBinder.h"
 
+#include "platform/ModalLoops.h"
 #include "platform/win32/SystemError.h"
 #include "platform/win32/ThreadFailure.h"
 #include "platform/win32/WideText.h"
@@ -449,6 +450,7 @@ void FormBinder::showMenu(std::string_view menuName, POINT screen) {
   UINT chosen = 0;
   if (!items.empty()) {
     SetForegroundWindow(window_);
+    ModalLoopScope nested;
     chosen = static_cast<UINT>(TrackPopupMenuEx(
         menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x,
         screen.y, window_, nullptr));

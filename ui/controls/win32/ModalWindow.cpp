@@ -1,5 +1,6 @@
 #include "ui/controls/win32/ModalWindow.h"
 
+#include "platform/ModalLoops.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/controls/win32/FormWindow.h"
 
@@ -125,6 +126,7 @@ void showModalForm(ui::Form& form, HWND owner, Scale scale,
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   ShowWindow(handle, SW_SHOWNORMAL);
   FocusGuard focus(form, window);
+  ModalLoopScope nested;
   MSG message;
   while (!closed && GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (!focus.allows(message)) continue;

@@ -2,6 +2,7 @@
 
 #include "base/Utf.h"
 #include "core/frmMainForm.h"
+#include "platform/ModalLoops.h"
 #include "platform/win32/OwnedHandles.h"
 #include "ui/controls/win32/ModalWindow.h"
 
@@ -33,6 +34,15 @@ PanelFormWindow::PanelFormWindow(ui::Form& form, Scale scale, std::function<void
 bool PanelFormWindow::hook(UINT message, WPARAM, LPARAM, LRESULT& result) {
   switch (message) {
     case WM_CLOSE:
+      if (insideModalLoop()) {
+        // A box of the panel or its table is up, and the code that opened it still uses the
+        // windows and models the closing takes away: the panel closes once that code is done.
+        deferPastModalLoops([window = window_.handle()] {
+          if (IsWindow(window)) SendMessageW(window, WM_CLOSE, 0, 0);
+        });
+        result = 0;
+        return true;
+      }
       if (closing_) closing_();
       DestroyWindow(window_.handle());
       result = 0;

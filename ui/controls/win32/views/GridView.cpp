@@ -1,7 +1,7 @@
 // A grid window of our own drawn with GDI rather than a ListView: cells need their own
 // read-only back colours, flat coloured button captions and a header whose text wraps, which
 // a ListView gives only through custom draw of every part. Changes the model reports on any
-// thread are posted to the window, which repaints only the cells they name.
+// thread are gathered for the window, which repaints only the cells they name.
 
 #include "platform/win32/SystemError.h"
 #include "platform/win32/ThreadFailure.h"
@@ -13,25 +13,22 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 namespace ztm::win32 {
 
 namespace {
 
 constexpr wchar_t kGridClass[] = L"ZelvanTradeManagerGrid";
-// A cell changed: wParam the row's key, lParam the column.
-constexpr UINT kCellChanged = WM_APP + 1;
-// Rows came, went or moved, or a column changed: everything is laid out again.
-constexpr UINT kRelayout = WM_APP + 2;
-// An edit started or ended: the in-place editor follows the model's.
-constexpr UINT kEditChanged = WM_APP + 3;
+// The model changed since the window last looked: what changed waits in the window's Target.
+constexpr UINT kModelChanged = WM_APP + 1;
 constexpr UINT_PTR kEditorSubclass = 1;
 
 constexpr int kRowHeight = 22;
@@ -55,12 +52,47 @@ void registerClass() {
   });
 }
 
-// The window the model's notifications post to; cleared before the view goes, so a
-// notification racing the view's end posts nowhere.
+// What the model's notifications gathered for the window, taken as one batch by one posted
+// message: a few passes over a thousand rows must not post a message per cell, which would
+// reach the thread's limit of posted messages and leave cells unpainted. The window is cleared
+// before the view goes, so a notification racing the view's end posts nowhere.
 struct Target {
-  std::atomic<HWND> window{nullptr};
-  // One layout is on its way: a pass that adds a thousand rows lays them out once.
-  std::atomic<bool> relayoutPosted{false};
+  struct Batch {
+    std::set<std::pair<int, int>> cells;  // row key, column
+    bool relayout = false;  // rows came, went or moved, or a column changed
+    bool editor = false;    // an edit started or ended
+  };
+
+  std::mutex mutex;
+  HWND window = nullptr;
+  Batch pending;
+  bool posted = false;
+
+  void add(const ui::GridChange& change) {
+    std::lock_guard guard(mutex);
+    if (!window) return;
+    using Kind = ui::GridChange::Kind;
+    if (change.kind == Kind::CellChanged) {
+      pending.cells.emplace(change.row, change.column);
+    } else if (change.kind == Kind::EditStarted || change.kind == Kind::EditEnded) {
+      pending.editor = true;
+    } else {
+      pending.relayout = true;
+    }
+    // A post that failed is tried again by the next change.
+    if (!posted) posted = PostMessageW(window, kModelChanged, 0, 0) != 0;
+  }
+
+  Batch take() {
+    std::lock_guard guard(mutex);
+    posted = false;
+    return std::exchange(pending, {});
+  }
+
+  void detach() {
+    std::lock_guard guard(mutex);
+    window = nullptr;
+  }
 };
 
 class GridView : public ControlView {
@@ -69,7 +101,7 @@ class GridView : public ControlView {
       : ControlView(host, model, ids), target_(std::make_shared<Target>()) {}
 
   ~GridView() override {
-    target_->window.store(nullptr);
+    target_->detach();
     grid().changed.disconnect(connection_);
     if (HWND handle = window()) SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
   }
@@ -78,26 +110,18 @@ class GridView : public ControlView {
     registerClass();
     HWND handle = make(parent, WS_EX_CLIENTEDGE, kGridClass, WS_VSCROLL);
     SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    target_->window.store(handle);
+    {
+      std::lock_guard guard(target_->mutex);
+      target_->window = handle;
+    }
     tips_ = OwnedWindow(requireWindow(
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, handle, nullptr,
                         static_cast<HINSTANCE>(thisModule()), nullptr),
         "The grid's tool tips"));
-    connection_ = grid().changed.connect([target = target_](const ui::GridChange& change) {
-      HWND to = target->window.load();
-      if (!to) return;
-      if (change.kind == ui::GridChange::Kind::CellChanged) {
-        PostMessageW(to, kCellChanged, static_cast<WPARAM>(change.row),
-                     static_cast<LPARAM>(change.column));
-      } else if (change.kind == ui::GridChange::Kind::EditStarted ||
-                 change.kind == ui::GridChange::Kind::EditEnded) {
-        PostMessageW(to, kEditChanged, 0, 0);
-      } else if (!target->relayoutPosted.exchange(true)) {
-        PostMessageW(to, kRelayout, 0, 0);
-      }
-    });
+    connection_ = grid().changed.connect(
+        [target = target_](const ui::GridChange& change) { target->add(change); });
     relayout();
   }
 
@@ -112,22 +136,7 @@ class GridView : public ControlView {
       case WM_PAINT: paint(); return 0;
       case WM_ERASEBKGND: return 1;
       case WM_SIZE: relayout(); return 0;
-      case kRelayout:
-        target_->relayoutPosted.store(false);
-        relayout();
-        return 0;
-      case kCellChanged: {
-        const std::pair cell{static_cast<int>(wParam), static_cast<int>(lParam)};
-        invalidateCell(cell.first, cell.second);
-        // The model gives an untouched editor the cell's new value.
-        const ui::NumericUpDownEditor* model = grid().editor();
-        if (editor_ && model && cell == editing_ &&
-            narrow(windowText(editor_.get())) != model->text()) {
-          showEditorText();
-        }
-        return 0;
-      }
-      case kEditChanged: followEditor(); return 0;
+      case kModelChanged: follow(target_->take()); return 0;
       case WM_COMMAND:
         if (editor_ && reinterpret_cast<HWND>(lParam) == editor_.get() &&
             HIWORD(wParam) == EN_CHANGE && !syncing_) {
@@ -209,6 +218,20 @@ class GridView : public ControlView {
   // The rows drawn: the model's, and the empty new-entry row where the user may add one.
   int drawnRows() const {
     return static_cast<int>(keys_.size()) + (grid().allowUserToAddRows ? 1 : 0);
+  }
+
+  void follow(const Target::Batch& batch) {
+    if (batch.relayout) relayout();
+    for (const auto& [key, column] : batch.cells) {
+      invalidateCell(key, column);
+      // The model gives an untouched editor the cell's new value.
+      const ui::NumericUpDownEditor* model = grid().editor();
+      if (editor_ && model && std::pair{key, column} == editing_ &&
+          narrow(windowText(editor_.get())) != model->text()) {
+        showEditorText();
+      }
+    }
+    if (batch.editor) followEditor();
   }
 
   void deleteCurrentRow() {
