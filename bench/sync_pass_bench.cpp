@@ -79,7 +79,7 @@ void SyncPassUnchangedHostCalls(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * orders);
 }
 BENCHMARK(SyncPassUnchangedHostCalls)
-    ->Arg(0)->Arg(5)->Arg(50)->Arg(500)
+    ->Arg(1)->Arg(5)->Arg(50)->Arg(500)
     ->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
 void SyncPassUiWork(benchmark::State& state) {

@@ -25,6 +25,11 @@ double g_lotStep    = 0.01;
 int    g_ownOrders  = -1;    // own orders at the last tick, to notice orders that went
 string g_lastSecond = "";    // market time of the last once-a-second pass
 string g_levels     = "";    // partial-close levels "points:percent;..."
+// Trailing stop, break-even and global stop loss and take profit as the panel last gave them:
+// the trader edits them, so they are read once a second, not on every tick.
+bool   g_trailing = false, g_breakEven = false, g_globalLoss = false, g_globalProfit = false;
+int    g_tsStart = 0, g_tsDistance = 0, g_tsStep = 0, g_beStart = 0, g_beGain = 0;
+double g_lossLimit = 0, g_profitTarget = 0;
 
 bool IsOwn()
   {
@@ -395,28 +400,36 @@ int Synchronise()
    return count;
   }
 
+void ReadManagementValues()
+  {
+   g_trailing = getTSValue(Symbol(), MagicNumber, 0) == 1;
+   g_breakEven = getBEValue(Symbol(), MagicNumber, 0) == 1;
+   g_globalLoss = getGlobalSLValue(Symbol(), MagicNumber, 0) != 0;
+   g_globalProfit = getGlobalTPValue(Symbol(), MagicNumber, 0) != 0;
+   if(g_trailing)
+     {
+      g_tsStart = getTSValue(Symbol(), MagicNumber, 1);
+      g_tsDistance = getTSValue(Symbol(), MagicNumber, 2);
+      g_tsStep = getTSValue(Symbol(), MagicNumber, 3);
+     }
+   if(g_breakEven)
+     {
+      g_beStart = getBEValue(Symbol(), MagicNumber, 1);
+      g_beGain = getBEValue(Symbol(), MagicNumber, 2);
+     }
+   // The stop loss is a loss whichever sign the trader gave it.
+   if(g_globalLoss)
+      g_lossLimit = MathAbs(getGlobalSLValue(Symbol(), MagicNumber, 1));
+   if(g_globalProfit)
+      g_profitTarget = getGlobalTPValue(Symbol(), MagicNumber, 1);
+  }
+
 // Trailing stop and break-even per position, in points; the global stop loss and take profit
 // on the sum of the positions' money.
 void ManagePositions()
   {
-   bool trailing = getTSValue(Symbol(), MagicNumber, 0) == 1;
-   bool breakEven = getBEValue(Symbol(), MagicNumber, 0) == 1;
-   bool globalLoss = getGlobalSLValue(Symbol(), MagicNumber, 0) != 0;
-   bool globalProfit = getGlobalTPValue(Symbol(), MagicNumber, 0) != 0;
-   if(!trailing && !breakEven && !globalLoss && !globalProfit)
+   if(!g_trailing && !g_breakEven && !g_globalLoss && !g_globalProfit)
       return;
-   int tsStart = 0, tsDistance = 0, tsStep = 0, beStart = 0, beGain = 0;
-   if(trailing)
-     {
-      tsStart = getTSValue(Symbol(), MagicNumber, 1);
-      tsDistance = getTSValue(Symbol(), MagicNumber, 2);
-      tsStep = getTSValue(Symbol(), MagicNumber, 3);
-     }
-   if(breakEven)
-     {
-      beStart = getBEValue(Symbol(), MagicNumber, 1);
-      beGain = getBEValue(Symbol(), MagicNumber, 2);
-     }
    double total = 0;
    int positions = 0;
    for(int i = OrdersTotal() - 1; i >= 0; i--)
@@ -429,29 +442,27 @@ void ManagePositions()
       int points = ProfitPoints();
       total += OrderMoney();
       positions++;
-      if(breakEven && points >= beStart)
+      if(g_breakEven && points >= g_beStart)
         {
-         double target = NormalizeDouble(OrderOpenPrice() + direction * beGain * Point, Digits);
+         double target = NormalizeDouble(OrderOpenPrice() + direction * g_beGain * Point, Digits);
          double stop = OrderStopLoss();
          if(stop == 0 || (buy && stop < target) || (!buy && stop > target))
             Modify(ticket, OrderOpenPrice(), target, OrderTakeProfit(), true);
         }
-      if(trailing && points >= tsStart && OrderSelect(ticket, SELECT_BY_TICKET))
+      if(g_trailing && points >= g_tsStart && OrderSelect(ticket, SELECT_BY_TICKET))
         {
-         double target = NormalizeDouble((buy ? Bid : Ask) - direction * tsDistance * Point, Digits);
+         double target = NormalizeDouble((buy ? Bid : Ask) - direction * g_tsDistance * Point,
+                                         Digits);
          double stop = OrderStopLoss();
-         double step = tsStep * Point;
+         double step = g_tsStep * Point;
          if(stop == 0 || (buy && target >= stop + step) || (!buy && target <= stop - step))
             Modify(ticket, OrderOpenPrice(), target, OrderTakeProfit(), false);
         }
      }
    if(positions == 0)
       return;
-   // The stop loss is a loss whichever sign the trader gave it.
-   double loss = MathAbs(getGlobalSLValue(Symbol(), MagicNumber, 1));
-   double profit = getGlobalTPValue(Symbol(), MagicNumber, 1);
-   bool lossHit = globalLoss && total <= -loss;
-   bool profitHit = globalProfit && total >= profit;
+   bool lossHit = g_globalLoss && total <= -g_lossLimit;
+   bool profitHit = g_globalProfit && total >= g_profitTarget;
    if(!lossHit && !profitHit)
       return;
    string rule = lossHit ? "Global stop loss" : "Global take profit";
@@ -552,6 +563,7 @@ int OnInit()
    g_opened = true;
    g_lastSecond = TimeToString(TimeCurrent(), TIME_DATE | TIME_SECONDS);
    g_levels = getPartialCloseList(Symbol(), MagicNumber);
+   ReadManagementValues();
    return INIT_SUCCEEDED;
   }
 
@@ -577,6 +589,7 @@ void OnTick()
       RunTimedActions(g_lastSecond, now);
       g_lastSecond = now;
       g_levels = getPartialCloseList(Symbol(), MagicNumber);
+      ReadManagementValues();
      }
    ManagePartialCloses();
    if(ownOrders < g_ownOrders)

@@ -4,6 +4,8 @@
 
 #include <objbase.h>
 
+#include <unordered_map>
+
 namespace ztm::mql4 {
 #include "mql4/Include/ZelvanTradeManager.mqh"
 }
@@ -14,22 +16,31 @@ namespace {
 
 hostsim::LoadedLibrary* library = nullptr;
 ImportStats stats;
+// By the export's address, so a call costs no name lookup; named when read.
+std::unordered_map<const void*, ExportStats> byAddress;
 LARGE_INTEGER frequency;
 
 hostsim::LoadedLibrary& dll() { return *library; }
 
 class CallTimer {
  public:
-  explicit CallTimer(double& total) : total_(total) { QueryPerformanceCounter(&start_); }
+  CallTimer(double& total, const void* function)
+      : total_(total), export_(byAddress[function]) {
+    QueryPerformanceCounter(&start_);
+  }
   ~CallTimer() {
     LARGE_INTEGER end;
     QueryPerformanceCounter(&end);
-    total_ += static_cast<double>(end.QuadPart - start_.QuadPart) / frequency.QuadPart;
+    const double seconds = static_cast<double>(end.QuadPart - start_.QuadPart) / frequency.QuadPart;
+    total_ += seconds;
     ++stats.calls;
+    export_.seconds += seconds;
+    ++export_.calls;
   }
 
  private:
   double& total_;
+  ExportStats& export_;
   LARGE_INTEGER start_;
 };
 
@@ -41,7 +52,7 @@ HostText pass(const string& text) { return text.c_str(); }
 
 template <class Function, class... Arguments>
 auto call(Function function, const Arguments&... arguments) {
-  CallTimer timer(stats.seconds);
+  CallTimer timer(stats.seconds, reinterpret_cast<const void*>(function));
   return function(pass(arguments)...);
 }
 
@@ -59,10 +70,21 @@ string copied(HostResultText result) {
 void attachLibrary(hostsim::LoadedLibrary& loaded) {
   library = &loaded;
   stats = ImportStats{};
+  byAddress.clear();
   QueryPerformanceFrequency(&frequency);
 }
 
-const ImportStats& importStats() { return stats; }
+ImportStats importStats() {
+  ImportStats copy = stats;
+#define ZTM_NAME_EXPORT(name)                                                        \
+  if (auto found = byAddress.find(reinterpret_cast<const void*>(dll().name));        \
+      found != byAddress.end()) {                                                    \
+    copy.byExport[#name] = found->second;                                            \
+  }
+  ZTM_FOR_EACH_EXPORT(ZTM_NAME_EXPORT)
+#undef ZTM_NAME_EXPORT
+  return copy;
+}
 
 int initialize(string instrument, int magic, int digits, double point, double minLot,
                double maxLot, int isTesting, double pointValue, int handle,
@@ -75,7 +97,7 @@ bool checkClose(string instrument, int magic) {
 }
 void closeWindow(string instrument, int magic) { call(dll().closeWindow, instrument, magic); }
 int testerSpeed(string instrument, int magic) {
-  CallTimer timer(stats.testerSpeedSeconds);
+  CallTimer timer(stats.testerSpeedSeconds, reinterpret_cast<const void*>(dll().testerSpeed));
   return dll().testerSpeed(instrument.c_str(), magic);
 }
 void setData(string instrument, int magic, double bid, double ask, string time,

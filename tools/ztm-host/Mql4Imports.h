@@ -5,16 +5,25 @@
 
 #include "tools/ztm-host/LoadedLibrary.h"
 
+#include <map>
+#include <string>
+
 namespace ztm::mql4 {
+
+struct ExportStats {
+  long long calls = 0;
+  double seconds = 0;
+};
 
 struct ImportStats {
   long long calls = 0;
   double seconds = 0;            // inside the library, testerSpeed left out
   double testerSpeedSeconds = 0; // testerSpeed, which paces the tester by pausing
   long long stringBytes = 0;     // of the string results the library handed out
+  std::map<std::string, ExportStats> byExport;  // testerSpeed included
 };
 
 void attachLibrary(hostsim::LoadedLibrary& library);
-const ImportStats& importStats();
+ImportStats importStats();
 
 }  // namespace ztm::mql4

@@ -115,9 +115,10 @@ mql4::datetime localNow() {
                           local.tm_min, local.tm_sec);
 }
 
-// Figures of the ticks alone: `before` is what OnInit's calls counted.
-void printTesterFigures(int ticks, double seconds, const mql4::ImportStats& before) {
-  mql4::ImportStats stats = mql4::importStats();
+// Figures of the ticks alone: `before` is what OnInit's calls counted, `stats` what all had
+// counted when the last tick ended.
+void printTesterFigures(int ticks, double seconds, const mql4::ImportStats& before,
+                        mql4::ImportStats stats) {
   stats.calls -= before.calls;
   stats.seconds -= before.seconds;
   stats.testerSpeedSeconds -= before.testerSpeedSeconds;
@@ -131,6 +132,16 @@ void printTesterFigures(int ticks, double seconds, const mql4::ImportStats& befo
               stats.testerSpeedSeconds * 1e6 / ticks);
   std::printf("tester: string results %.2f bytes per tick, %lld bytes in all\n",
               static_cast<double>(stats.stringBytes) / ticks, stats.stringBytes);
+  for (auto& [name, figures] : stats.byExport) {
+    if (auto earlier = before.byExport.find(name); earlier != before.byExport.end()) {
+      figures.calls -= earlier->second.calls;
+      figures.seconds -= earlier->second.seconds;
+    }
+    if (figures.calls == 0) continue;
+    std::printf("tester: %-28s %7.3f calls per tick %8.3f us per call %7.3f us per tick\n",
+                name.c_str(), static_cast<double>(figures.calls) / ticks,
+                figures.seconds * 1e6 / figures.calls, figures.seconds * 1e6 / ticks);
+  }
   std::fflush(stdout);
 }
 
@@ -173,8 +184,10 @@ void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& tick
     if (!options.tester || ticks % 100 == 0) InvalidateRect(window, nullptr, FALSE);
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+  // The ticks' figures: closing the panel in OnDeinit is not a tick's cost.
+  const mql4::ImportStats after = mql4::importStats();
   advisor.onDeinit(reason);
-  if (options.tester) printTesterFigures(ticks, elapsed.count(), before);
+  if (options.tester) printTesterFigures(ticks, elapsed.count(), before, after);
   PostMessageW(window, kAdvisorEnded, 0, 0);
 }
 
