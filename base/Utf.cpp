@@ -60,6 +60,12 @@ std::string toUtf8(std::u16string_view text) {
 
 std::u16string toUtf16(std::string_view text) {
   std::u16string out;
+  assignUtf16(out, text);
+  return out;
+}
+
+void assignUtf16(std::u16string& out, std::string_view text) {
+  out.clear();
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
@@ -76,7 +82,6 @@ std::u16string toUtf16(std::string_view text) {
     appendUtf16(out, valid ? c : kReplacement);
     i += valid ? length : 1;
   }
-  return out;
 }
 
 std::u16string_view hostText(const char16_t* text) {

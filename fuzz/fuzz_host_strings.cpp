@@ -27,9 +27,8 @@ std::vector<std::u16string> texts(const std::uint8_t* data, std::size_t size) {
   return result;
 }
 
-void take(char16_t* result) {
+void take(const char16_t* result) {
   if (!result) std::abort();
-  ztm::headless::freeHostText(result);
 }
 
 }  // namespace

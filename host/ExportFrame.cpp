@@ -12,11 +12,17 @@ void reportExportFailure(std::string_view prefixText, std::string_view exportNam
   }
 }
 
+// The terminal copies a result into a string of its own at once and has no way to free the
+// library's block: a block per result would stay allocated for every call of a long test. So
+// each thread's results share one buffer of the library's, which only ever grows to the longest.
 HostResultText hostResult(std::string_view text) noexcept {
+  static char16_t empty[1] = {u'\0'};
+  thread_local std::u16string result;
   try {
-    return hostRegistry().platform().strings.allocate(toUtf16(text));
+    assignUtf16(result, text);
+    return result.data();
   } catch (...) {
-    return hostRegistry().platform().strings.allocate(u"");
+    return empty;
   }
 }
 

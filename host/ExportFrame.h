@@ -4,7 +4,6 @@
 
 #include "base/Failure.h"
 #include "base/Utf.h"
-#include "core/PanelKey.h"
 #include "host/HostApi.h"
 #include "host/HostEnvironment.h"
 
@@ -25,15 +24,16 @@ inline constexpr std::string_view none = "";
 // while the box is up; once while the same message is open. Never throws.
 void reportExportFailure(std::string_view prefixText, std::string_view exportName) noexcept;
 
-// A text for the host; a null pointer only when even that allocation fails.
+// A text for the host, valid until this thread's next call of an export that returns one; the
+// host copies it and never frees it. Never null.
 HostResultText hostResult(std::string_view text) noexcept;
 
 template <class Result, class Operation>
 Result exportFrame(HostText instrument, int magic, std::string_view exportName,
                    std::string_view prefixText, Result fallback, Operation&& operation) noexcept {
   try {
-    PanelKey key(hostText(instrument), magic);
-    auto panel = hostRegistry().find(key.view());
+    PanelRegistry::Lookup lookup(hostRegistry(), hostText(instrument), magic);
+    frmMainForm* panel = lookup.found().panel.get();
     if (!panel) return fallback;
     return operation(*panel);
   } catch (...) {

@@ -9,7 +9,7 @@ using namespace ztm;
 
 namespace {
 
-// A string export: "" for a missing panel or a failure is still an allocated empty text.
+// A string export: "" for a missing panel or a failure is still a text, never null.
 template <class Operation>
 HostResultText textExport(HostText instrument, int magic, std::string_view exportName,
                           std::string_view prefixText, Operation&& operation) noexcept {
@@ -51,8 +51,7 @@ int ZTM_STDCALL initialize(HostText instrument, int magic, int digits, double po
 
 HostBool ZTM_STDCALL checkClose(HostText instrument, int magic) {
   try {
-    PanelKey key(hostText(instrument), magic);
-    return hostRegistry().checkClose(key.view()) ? 1 : 0;
+    return hostRegistry().checkClose(hostText(instrument), magic) ? 1 : 0;
   } catch (...) {
     return 0;
   }

@@ -11,7 +11,8 @@
 
 // 4-byte BOOL as the host passes and expects it.
 using HostBool = std::int32_t;
-// UTF-16 text; results are allocated for the host, which frees them.
+// UTF-16 text. A result is the library's: the host copies it before its thread's next call that
+// returns text, and never frees it.
 using HostText = const char16_t*;
 using HostResultText = char16_t*;
 

@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 #include "platform/Culture.h"
 #include "platform/Dialogs.h"
-#include "platform/HostStrings.h"
 #include "platform/ScreenCapture.h"
 #include "platform/UiThread.h"
 #include "platform/UserFolders.h"
@@ -18,7 +17,6 @@ struct Platform {
   Dialogs& dialogs;
   Clock& clock;
   UserFolders& folders;
-  HostStrings& strings;
   UiThreads& uiThreads;
   Culture& culture;
   WindowPinning& pinning;

@@ -1,8 +1,6 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -118,16 +116,6 @@ void HeadlessFolders::setRoot(std::filesystem::path root) {
   std::lock_guard guard(mutex_);
   root_ = std::move(root);
 }
-
-char16_t* HeadlessStrings::allocate(std::u16string_view text) noexcept {
-  auto* result = static_cast<char16_t*>(std::malloc((text.size() + 1) * sizeof(char16_t)));
-  if (!result) return nullptr;
-  std::memcpy(result, text.data(), text.size() * sizeof(char16_t));
-  result[text.size()] = u'\0';
-  return result;
-}
-
-void freeHostText(char16_t* text) { std::free(text); }
 
 std::string HeadlessCulture::name() {
   std::lock_guard guard(mutex_);

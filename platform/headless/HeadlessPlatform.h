@@ -79,13 +79,6 @@ class HeadlessFolders : public UserFolders {
   std::filesystem::path root_;
 };
 
-// Results are allocated with malloc; release them with freeHostText.
-class HeadlessStrings : public HostStrings {
- public:
-  char16_t* allocate(std::u16string_view text) noexcept override;
-};
-void freeHostText(char16_t* text);
-
 class HeadlessCulture : public Culture {
  public:
   std::string name() override;
@@ -160,7 +153,6 @@ struct HeadlessPlatform {
   HeadlessDialogs dialogs;
   HeadlessClock clock;
   HeadlessFolders folders;
-  HeadlessStrings strings;
   HeadlessUiThreads uiThreads{clock};
   HeadlessCulture culture;
   HeadlessPinning pinning;
@@ -168,7 +160,7 @@ struct HeadlessPlatform {
   HeadlessBrowser browser;
   Workers workers;
   Platform platform() {
-    return {dialogs, clock, folders, strings, uiThreads, culture, pinning, screens, browser,
+    return {dialogs, clock, folders, uiThreads, culture, pinning, screens, browser,
             workers};
   }
 };

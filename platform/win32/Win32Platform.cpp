@@ -13,7 +13,6 @@
 #include <shlobj.h>
 
 #include <atomic>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -91,14 +90,6 @@ std::filesystem::path Win32Folders::settingsFolder() {
 }
 
 std::filesystem::path Win32Folders::documentsFolder() { return knownFolder(FOLDERID_Documents); }
-
-char16_t* Win32Strings::allocate(std::u16string_view text) noexcept {
-  auto* result = static_cast<char16_t*>(CoTaskMemAlloc((text.size() + 1) * sizeof(char16_t)));
-  if (!result) return nullptr;
-  std::memcpy(result, text.data(), text.size() * sizeof(char16_t));
-  result[text.size()] = u'\0';
-  return result;
-}
 
 void Win32Browser::open(const std::string& address) {
   ShellExecuteW(nullptr, L"open", wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);

@@ -28,11 +28,6 @@ class Win32Folders : public UserFolders {
   std::filesystem::path documentsFolder() override;
 };
 
-class Win32Strings : public HostStrings {
- public:
-  char16_t* allocate(std::u16string_view text) noexcept override;
-};
-
 class Win32Culture : public Culture {
  public:
   std::string name() override;
@@ -56,7 +51,6 @@ struct Win32Environment {
   Win32Dialogs dialogs;
   Win32Clock clock;
   Win32Folders folders;
-  Win32Strings strings;
   Win32UiThreads uiThreads;
   Win32Culture culture;
   Win32Pinning pinning{dialogs};
@@ -64,7 +58,7 @@ struct Win32Environment {
   Win32Browser browser;
   Workers workers{startSystemThread};
   Platform platform() {
-    return {dialogs, clock, folders, strings, uiThreads, culture, pinning, screens, browser,
+    return {dialogs, clock, folders, uiThreads, culture, pinning, screens, browser,
             workers};
   }
 };

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <future>
 #include <limits>
+#include <thread>
 
 namespace ztm::testing {
 namespace {
@@ -133,6 +134,36 @@ TEST_F(HostApi, NullTextsAreEmptyAndOddNumbersAreStored) {
   EXPECT_TRUE(messages().empty());
   closeWindow(nullptr, 9001);
   EXPECT_TRUE(checkClose(nullptr, 9001));
+}
+
+// A text result is the library's: the host copies it before its thread's next text result and
+// never frees it. Each thread's results share one buffer, so a long test leaves nothing behind,
+// and another thread's results never touch it.
+TEST_F(HostApi, TextResultsShareOneBufferPerThreadValidUntilItsNextTextResult) {
+  ASSERT_EQ(open(), 1);
+  const char16_t* s = symbol().c_str();
+  panel()->queueAction({512, {{"PC", 100}}});
+  const char16_t* command = getAction(s, 1);
+  ASSERT_NE(command, nullptr);
+  const std::u16string copied = command;
+  EXPECT_EQ(copied, u"512;PC;100");
+  deleteAction(s, 1);
+
+  getButtonActionValue(s, 1, 2);
+  setData(s, 1, 1.1, 1.1002, u"10:00:00", 0, 0, 0, 0, 1000, 1);
+  std::thread other([s] {
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ(takeText(::getPartialCloseTicketsList(s, 1)), "");
+    EXPECT_EQ(takeText(getAction(u"NEVER", 5)), "");
+  });
+  other.join();
+  EXPECT_EQ(std::u16string(command), copied) << "still valid: no text result on this thread since";
+
+  const char16_t* last = nullptr;
+  for (int tick = 0; tick < 100000; ++tick) last = getAction(s, 1);
+  EXPECT_EQ(last, command) << "every result in the same buffer";
+  EXPECT_EQ(std::u16string(last), u"");
+  EXPECT_EQ(takeText(getCurrentSettingsName(u"NEVER", 5)), "") << "a missing panel's text too";
+  close();
 }
 
 TEST_F(HostApi, PanelWindowIsTitledWithSymbolAndMagic) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <barrier>
+#include <future>
 #include <thread>
 
 namespace ztm::testing {
@@ -51,6 +52,72 @@ TEST_F(HostThreads, EightHostsOpenQueryAndCloseWithoutLosingAPanel) {
     ASSERT_NE(p, nullptr) << "panel " << magic << " was lost";
     EXPECT_TRUE(eventually([&] { return p->windowHandle() == 0; }));
   }
+}
+
+// Each host thread keeps the panel it found last. What it keeps follows every change of the
+// registry, whichever thread made it.
+TEST_F(HostThreads, WhatAThreadFoundLastFollowsTheRegistry) {
+  const std::u16string& s = symbol();
+  auto& registry = hostRegistry();
+  EXPECT_EQ(registry.find(s, 31), nullptr);
+  ASSERT_EQ(open(31), 1);  // found now, not the remembered "none"
+  const auto first = panel(31);
+  EXPECT_EQ(registry.find(s, 31), first);
+  EXPECT_EQ(registry.find(s + u"3", 1), first) << "the same key split differently";
+
+  std::promise<void> looked, replaced;
+  std::thread host([&] {
+    EXPECT_EQ(registry.find(s, 31), first);
+    looked.set_value();
+    replaced.get_future().wait();
+    const auto now = registry.find(s, 31);
+    EXPECT_NE(now, nullptr);
+    EXPECT_NE(now, first) << "another thread replaced the key";
+    EXPECT_FALSE(registry.checkClose(s, 31));
+  });
+  looked.get_future().wait();
+  close(31);
+  EXPECT_TRUE(registry.checkClose(s, 31));
+  ASSERT_EQ(open(31), 1);
+  replaced.set_value();
+  host.join();
+
+  // A lookup inside another on one thread (a host call from a box's loop) leaves the outer one's.
+  ASSERT_EQ(open(32), 1);
+  PanelRegistry::Lookup outer(registry, s, 31);
+  {
+    PanelRegistry::Lookup inner(registry, s, 32);
+    EXPECT_EQ(inner.found().panel, panel(32));
+  }
+  EXPECT_EQ(outer.found().panel, panel(31));
+  close(32);
+  close(31);
+}
+
+// A thread that ends holding the last reference to a replaced panel does not destroy it there
+// (a terminal's thread ends under the loader lock, where nothing may be waited for); the next
+// initialize does.
+TEST_F(HostThreads, APanelLastKeptByAnEndedThreadGoesAtTheNextInitialize) {
+  const std::u16string& s = symbol();
+  ASSERT_EQ(open(41), 1);
+  std::weak_ptr<frmMainForm> old = panel(41);
+  std::promise<void> looked, replaced;
+  std::thread host([&] {
+    EXPECT_NE(hostRegistry().find(s, 41), nullptr);
+    looked.set_value();
+    replaced.get_future().wait();
+  });
+  looked.get_future().wait();
+  close(41);
+  ASSERT_EQ(open(41), 1);
+  getButtonActionValue(s.c_str(), 41, 0);  // this thread now keeps the new panel
+  replaced.set_value();
+  host.join();
+  EXPECT_FALSE(old.expired()) << "destroyed as its thread ended";
+  ASSERT_EQ(open(42), 1);
+  EXPECT_TRUE(eventually([&] { return old.expired(); }));
+  close(41);
+  close(42);
 }
 
 }  // namespace

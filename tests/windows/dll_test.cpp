@@ -1,5 +1,5 @@
 // The real library as the terminal meets it: LoadLibrary, every export by name with its exact
-// signature, strings freed with CoTaskMemFree, message boxes answered by a watcher.
+// signature, string results copied and never freed, message boxes answered by a watcher.
 
 #include "support/DialogWatcher.h"
 #include "tools/ztm-host/LoadedLibrary.h"

@@ -2,7 +2,6 @@
 
 #include "base/Utf.h"
 
-#include <objbase.h>
 
 namespace ztm::hostsim {
 
@@ -20,11 +19,9 @@ LoadedLibrary::~LoadedLibrary() {
   if (module_) FreeLibrary(module_);
 }
 
-std::string takeResult(char16_t* result) {
+std::string takeResult(const char16_t* result) {
   if (!result) return "<null>";
-  std::string text = toUtf8(result);
-  CoTaskMemFree(result);
-  return text;
+  return toUtf8(result);
 }
 
 }  // namespace ztm::hostsim

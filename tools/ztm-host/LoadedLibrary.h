@@ -32,7 +32,7 @@ class LoadedLibrary {
   std::vector<std::string> missing_;
 };
 
-// A string result as UTF-8, freed as the host must free it.
-std::string takeResult(char16_t* result);
+// A string result as UTF-8, copied at once as the terminal does; the library keeps the text.
+std::string takeResult(const char16_t* result);
 
 }  // namespace ztm::hostsim

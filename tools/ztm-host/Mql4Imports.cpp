@@ -2,8 +2,6 @@
 
 #include "tools/ztm-host/Mql4Language.h"
 
-#include <objbase.h>
-
 #include <unordered_map>
 
 namespace ztm::mql4 {
@@ -56,12 +54,11 @@ auto call(Function function, const Arguments&... arguments) {
   return function(pass(arguments)...);
 }
 
-// The terminal copies a string result into its own string; the block is the library's gift.
+// The terminal copies a string result into its own string at once and never frees the pointer.
 string copied(HostResultText result) {
   if (!result) return string();
   string text(result);
   stats.stringBytes += (static_cast<long long>(text.text().size()) + 1) * sizeof(char16_t);
-  CoTaskMemFree(result);
   return text;
 }
 

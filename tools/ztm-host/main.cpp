@@ -1,7 +1,7 @@
 // ztm-host: a chart window with a simulated broker, running the shipped Expert Advisor
 // (mql4/Experts/ZelvanTradeManager.mq4, compiled as C++) against the panel library as the terminal
 // does. Options: --symbol S --magic N --settings NAME --tester (ticks without pause, and the
-// library's cost per tick at the end) --ticks N (remove the advisor after N ticks) --dll PATH
+// library's cost per tick and the process's private bytes every 100,000 ticks) --ticks N (remove the advisor after N ticks) --dll PATH
 // --show-orders (a trader places three orders on the panel and opens its order table).
 
 #include "base/Utf.h"
@@ -12,6 +12,7 @@
 #include "tools/ztm-host/TraderHands.h"
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <atomic>
 #include <chrono>
@@ -22,6 +23,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace ztm;
 using namespace ztm::hostsim;
@@ -115,6 +117,28 @@ mql4::datetime localNow() {
                           local.tm_min, local.tm_sec);
 }
 
+// What the process holds of its own: a test that leaves something behind per tick grows it.
+std::size_t privateBytes() {
+  PROCESS_MEMORY_COUNTERS_EX counters = {};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                       sizeof counters);
+  return counters.PrivateUsage;
+}
+
+constexpr int kMemorySampleTicks = 100000;
+
+void printMemorySamples(const std::vector<std::size_t>& samples) {
+  if (samples.size() < 2) return;
+  std::printf("tester: private bytes every %d ticks:", kMemorySampleTicks);
+  for (std::size_t bytes : samples) std::printf(" %zu", bytes);
+  const long long growth =
+      static_cast<long long>(samples.back()) - static_cast<long long>(samples.front());
+  std::printf("\ntester: private bytes grew %lld from tick %d to tick %zu\n", growth,
+              kMemorySampleTicks, samples.size() * kMemorySampleTicks);
+  std::fflush(stdout);
+}
+
 // Figures of the ticks alone: `before` is what OnInit's calls counted, `stats` what all had
 // counted when the last tick ended.
 void printTesterFigures(int ticks, double seconds, const mql4::ImportStats& before,
@@ -154,6 +178,7 @@ void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& tick
   opened = advisor.onInit() == mql4::INIT_SUCCEEDED;
   int reason = REASON_INITFAILED;
   const mql4::ImportStats before = mql4::importStats();
+  std::vector<std::size_t> memory;
   const auto started = std::chrono::steady_clock::now();
   while (opened) {
     if (!options.tester) std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
@@ -171,6 +196,7 @@ void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& tick
     }
     advisor.onTick();
     ++ticks;
+    if (options.tester && ticks % kMemorySampleTicks == 0) memory.push_back(privateBytes());
     if (mql4::removeRequested()) {
       std::printf("the panel was closed: the advisor removed itself after %d ticks\n", ticks);
       reason = REASON_REMOVE;
@@ -187,7 +213,10 @@ void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& tick
   // The ticks' figures: closing the panel in OnDeinit is not a tick's cost.
   const mql4::ImportStats after = mql4::importStats();
   advisor.onDeinit(reason);
-  if (options.tester) printTesterFigures(ticks, elapsed.count(), before, after);
+  if (options.tester) {
+    printTesterFigures(ticks, elapsed.count(), before, after);
+    printMemorySamples(memory);
+  }
   PostMessageW(window, kAdvisorEnded, 0, 0);
 }
 

@@ -8,12 +8,10 @@
 
 namespace ztm::testing {
 
-std::string takeText(char16_t* result) {
+std::string takeText(const char16_t* result) {
   EXPECT_NE(result, nullptr);
   if (!result) return "<null>";
-  std::string text = toUtf8(result);
-  headless::freeHostText(result);
-  return text;
+  return toUtf8(result);
 }
 
 void drainUi(frmMainForm& panel) {

@@ -15,8 +15,8 @@ namespace ztm::testing {
 
 using namespace std::chrono_literals;
 
-// A host string result as UTF-8, freed as the host frees it.
-std::string takeText(char16_t* result);
+// A host string result as UTF-8, copied as the host copies it.
+std::string takeText(const char16_t* result);
 
 // Runs everything posted to the panel's UI thread so far, then returns.
 void drainUi(frmMainForm& panel);
