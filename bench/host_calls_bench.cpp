@@ -63,6 +63,15 @@ void QueryExportOpenKey(benchmark::State& state) {
 }
 BENCHMARK(QueryExportOpenKey);
 
+// The advisor's one text call per tick: the next order command, "" when none.
+void TextExportOpenKey(benchmark::State& state) {
+  openPanel();
+  long long before = allocations.load();
+  for (auto _ : state) benchmark::DoNotOptimize(getAction(kSymbol, kMagic));
+  reportAllocations(state, before);
+}
+BENCHMARK(TextExportOpenKey);
+
 void SetDataTesterSpeed10Skipped(benchmark::State& state) {
   auto& panel = openPanel();
   panel.form().get<ztm::ui::Slider>("tbSpeed").setValue(10);

@@ -1,6 +1,7 @@
 // ztm-host.exe end to end: the shipped advisor drives the panel pinned in the host's chart; a
 // trader's actions on the panel's controls reach the simulated broker, whose journal tells what
-// it did. And the tester run whose figures say what the library costs per tick.
+// it did. And the tester run whose figures say what the library costs per tick, and that a long
+// test leaves nothing behind.
 
 #include "support/HostProcess.h"
 #include "tools/ztm-host/TraderHands.h"
@@ -119,21 +120,23 @@ TEST(HostEndToEnd, OrdersATraderAsksForOnThePanelReachTheBrokerAsAsked) {
   EXPECT_NE(output.find("host stopped after"), std::string::npos) << output;
 }
 
-// A benchmark, not a timed check: the run prints the figures and the test shows them.
-TEST(HostTester, HundredThousandTicksGiveTheLibrarysCostPerTick) {
-  Host host(L"--symbol TESTER --magic 5 --tester --ticks 100000");
-  ASSERT_TRUE(host.running());
-  HWND panel = pinnedPanel(L"TESTER,M1", L"TESTER - 5");
-  ASSERT_NE(panel, nullptr) << host.output();
+// A benchmark, not a timed check: the run prints the figures and the test shows them. What it
+// checks is that a long test leaves nothing behind: the string results the advisor copies and
+// never frees, as the terminal does, grow nothing.
+TEST(HostTester, ThreeHundredThousandTicksGiveTheLibrarysCostAndGrowNothing) {
   // Full speed, as a trader runs a long test: no pacing pause, the panel refreshed rarely.
-  PanelControls(panel).slide("tbSpeed", 10);
-
+  Host host(L"--symbol TESTER --magic 5 --tester --tester-speed 10 --ticks 300000");
+  ASSERT_TRUE(host.running());
   EXPECT_TRUE(host.ended(240000)) << host.output();
   const std::string output = host.output();
   const std::vector<std::string> figures = host.waitForLine(
-      R"(tester: 100000 ticks in .*\n.*library calls .*\n.*string results (\S+) bytes per tick)", 1s);
+      R"(tester: 300000 ticks in .*\n.*library calls .*\n.*string results (\S+) bytes per tick)", 1s);
   ASSERT_FALSE(figures.empty()) << output;
   EXPECT_GT(number(figures[1]), 0) << "every tick asks for the next order command, a string";
+  const std::vector<std::string> growth =
+      host.waitForLine(R"(tester: private bytes grew (-?\d+) from tick)", 1s);
+  ASSERT_FALSE(growth.empty()) << output;
+  EXPECT_LT(number(growth[1]), 1 << 20) << "bytes over 200,000 ticks";
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("tester: ", 0) == 0) std::cout << line << "\n";

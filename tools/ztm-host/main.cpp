@@ -2,7 +2,8 @@
 // (mql4/Experts/ZelvanTradeManager.mq4, compiled as C++) against the panel library as the terminal
 // does. Options: --symbol S --magic N --settings NAME --tester (ticks without pause, and the
 // library's cost per tick and the process's private bytes every 100,000 ticks) --ticks N (remove the advisor after N ticks) --dll PATH
-// --show-orders (a trader places three orders on the panel and opens its order table).
+// --show-orders (a trader places three orders on the panel and opens its order table)
+// --tester-speed N (a trader sets the panel's tester speed to N as soon as it shows).
 
 #include "base/Utf.h"
 #include "platform/win32/OwnedHandles.h"
@@ -12,7 +13,6 @@
 #include "tools/ztm-host/TraderHands.h"
 
 #include <windows.h>
-#include <psapi.h>
 
 #include <atomic>
 #include <chrono>
@@ -107,6 +107,7 @@ struct HostOptions {
   bool tester = false;
   int tickLimit = 0;
   bool showOrders = false;
+  int testerSpeed = 0;  // 0: as the panel's settings have it
 };
 
 // The market clock starts at the local time of now, as the terminal's server clock would.
@@ -117,13 +118,16 @@ mql4::datetime localNow() {
                           local.tm_min, local.tm_sec);
 }
 
-// What the process holds of its own: a test that leaves something behind per tick grows it.
+// What the process holds of its own, committed: a test that leaves something behind per tick
+// grows it. Counted region by region, as Wine leaves the process counters' private usage at 0.
 std::size_t privateBytes() {
-  PROCESS_MEMORY_COUNTERS_EX counters = {};
-  counters.cb = sizeof counters;
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                       sizeof counters);
-  return counters.PrivateUsage;
+  std::size_t bytes = 0;
+  MEMORY_BASIC_INFORMATION region = {};
+  for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
+       at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) bytes += region.RegionSize;
+  }
+  return bytes;
 }
 
 constexpr int kMemorySampleTicks = 100000;
@@ -223,7 +227,8 @@ void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& tick
 // What the demo shows: a buy, a sell and a pending buy placed through the panel's buttons, and
 // the order table opened from the Tools menu under the panel. Each order is waited for before
 // the next, as each reads the panel's inputs when its tick comes.
-void showOrders(const HostOptions& options, Chart& chart, HWND window) {
+// The panel pinned in the chart once it shows; null after half a minute without.
+HWND waitForPanel(const HostOptions& options, HWND window) {
   using namespace std::chrono_literals;
   const std::u16string title = options.symbol + u" - " + toUtf16(std::to_string(options.magic));
   HWND panel = nullptr;
@@ -231,6 +236,19 @@ void showOrders(const HostOptions& options, Chart& chart, HWND window) {
     std::this_thread::sleep_for(50ms);
     panel = FindWindowExW(window, nullptr, nullptr, reinterpret_cast<const wchar_t*>(title.c_str()));
   }
+  return panel;
+}
+
+// A trader who sets the panel's tester speed as soon as it shows, as before a long test.
+void setTesterSpeed(const HostOptions& options, HWND window) {
+  if (HWND panel = waitForPanel(options, window)) {
+    hostsim::PanelControls(panel).slide("tbSpeed", options.testerSpeed);
+  }
+}
+
+void showOrders(const HostOptions& options, Chart& chart, HWND window) {
+  using namespace std::chrono_literals;
+  HWND panel = waitForPanel(options, window);
   if (!panel) return;
   const auto orders = [&chart] {
     std::lock_guard guard(chart.marketMutex);
@@ -275,6 +293,7 @@ int main(int argc, char** argv) {
     else if (arg == "--ticks") options.tickLimit = std::atoi(next), ++i;
     else if (arg == "--tester") options.tester = true;
     else if (arg == "--show-orders") options.showOrders = true;
+    else if (arg == "--tester-speed") options.testerSpeed = std::atoi(next), ++i;
     else if (arg == "--dll") {
       std::u16string path = toUtf16(next);
       dllPath.assign(path.begin(), path.end());
@@ -323,7 +342,11 @@ int main(int argc, char** argv) {
   std::thread advisorThread(runAdvisor, std::cref(options), std::ref(chart), window,
                             std::ref(ticks), std::ref(opened));
   std::thread trader;
-  if (options.showOrders) trader = std::thread(showOrders, std::cref(options), std::ref(chart), window);
+  if (options.showOrders) {
+    trader = std::thread(showOrders, std::cref(options), std::ref(chart), window);
+  } else if (options.testerSpeed > 0) {
+    trader = std::thread(setTesterSpeed, std::cref(options), window);
+  }
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
