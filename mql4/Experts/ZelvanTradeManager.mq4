@@ -186,6 +186,31 @@ double StopPrice(double value, int unit, double entry, int direction, double lot
    return NormalizeDouble(entry + direction * points * Point, Digits);
   }
 
+// Refusals after which nothing was opened: the order may go again with fresh prices.
+bool Retryable(int error)
+  {
+   return error == ERR_PRICE_CHANGED || error == ERR_OFF_QUOTES || error == ERR_BROKER_BUSY ||
+          error == ERR_REQUOTE || error == ERR_TRADE_CONTEXT_BUSY;
+  }
+
+// Stops for an open position, tried again while the server is busy; the last error, 0 when set.
+int SetStops(int ticket, double stopLoss, double takeProfit)
+  {
+   int error = 0;
+   for(int attempt = 0; attempt < 3; attempt++)
+     {
+      if(attempt > 0)
+         Sleep(200);
+      if(OrderModify(ticket, OrderOpenPrice(), NormalizeDouble(stopLoss, Digits),
+                     NormalizeDouble(takeProfit, Digits), 0, clrNONE))
+         return 0;
+      error = GetLastError();
+      if(!Retryable(error))
+         break;
+     }
+   return error;
+  }
+
 // Slot 0 (side 0) or 1 (side 1): an order with the parameters the panel shows for that side.
 void OpenOrder(int side, bool preview)
   {
@@ -244,12 +269,45 @@ void OpenOrder(int side, bool preview)
       Report("Preview, not sent: " + name + " " + what, false);
       return;
      }
-   int ticket = OrderSend(Symbol(), cmd, lot, price, slippage, slPrice, tpPrice, comment,
-                          MagicNumber, 0, clrNONE);
+   // At a market-execution broker a market order carries no stops: they follow once it is open.
+   long execution = SymbolInfoInteger(Symbol(), SYMBOL_TRADE_EXEMODE);
+   bool stopsAfter = cmd <= OP_SELL && execution == SYMBOL_TRADE_EXECUTION_MARKET;
+   int ticket = -1, error = 0;
+   for(int attempt = 0; attempt < 3 && ticket < 0; attempt++)
+     {
+      if(attempt > 0 && cmd <= OP_SELL)
+        {
+         Sleep(200);
+         RefreshRates();
+         price = buy ? Ask : Bid;
+         slPrice = StopPrice(sl, slUnit, price, -direction, lot);
+         tpPrice = StopPrice(tp, tpUnit, price, direction, lot);
+        }
+      ticket = OrderSend(Symbol(), cmd, lot, price, slippage, stopsAfter ? 0 : slPrice,
+                         stopsAfter ? 0 : tpPrice, comment, MagicNumber, 0, clrNONE);
+      if(ticket >= 0)
+         break;
+      error = GetLastError();
+      if(!Retryable(error) || cmd > OP_SELL)
+         break;
+     }
    if(ticket < 0)
-      Report(Failure(name + " " + what), true);
-   else
-      Report(name + " #" + IntegerToString(ticket) + ": " + what, false);
+     {
+      Report(name + " " + what + " failed, error " + IntegerToString(error), true);
+      return;
+     }
+   what = DoubleToString(lot, 2) + " lots at " + PriceText(price) + ", stop loss " +
+          PriceText(slPrice) + ", take profit " + PriceText(tpPrice);
+   Report(name + " #" + IntegerToString(ticket) + ": " + what, false);
+   if(!stopsAfter || (slPrice == 0 && tpPrice == 0) || !OrderSelect(ticket, SELECT_BY_TICKET))
+      return;
+   // Measured from where it filled.
+   double filled = OrderOpenPrice();
+   error = SetStops(ticket, StopPrice(sl, slUnit, filled, -direction, lot),
+                    StopPrice(tp, tpUnit, filled, direction, lot));
+   if(error != 0)
+      Report(name + " #" + IntegerToString(ticket) + " is open without its stop loss and take " +
+             "profit: setting them failed, error " + IntegerToString(error), true);
   }
 
 void PollSlots()

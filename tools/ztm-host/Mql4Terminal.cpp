@@ -1,16 +1,17 @@
 #include "tools/ztm-host/Mql4Terminal.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 namespace ztm::mql4 {
 
 namespace {
 
 constexpr double kMinLot = 0.01, kMaxLot = 100.0, kLotStep = 0.01;
-constexpr int ERR_NO_RESULT = 1, ERR_INVALID_PRICE = 129, ERR_INVALID_STOPS = 130,
-              ERR_INVALID_TRADE_VOLUME = 131, ERR_REQUOTE = 138, ERR_UNKNOWN_SYMBOL = 4106,
-              ERR_INVALID_TICKET = 4108;
+constexpr int ERR_NO_RESULT = 1, ERR_INVALID_PRICE = 129, ERR_INVALID_TRADE_VOLUME = 131,
+              ERR_UNKNOWN_SYMBOL = 4106, ERR_INVALID_TICKET = 4108;
 
 struct Terminal {
   TerminalSetup setup;
@@ -42,6 +43,16 @@ const char* typeName(int type) {
 std::string priceText(double value) { return DoubleToString(value, Digits).utf8(); }
 
 void journal(const std::string& line) { printLine("broker: " + line); }
+
+// A fault the test scripted for this request: journaled and set as the last error.
+bool scriptedFault(const std::string& request) {
+  BrokerRules& broker = terminal().setup.broker;
+  if (broker.faultCount <= 0) return false;
+  --broker.faultCount;
+  journal("refused " + request + ", error " + std::to_string(broker.faultError));
+  fail(broker.faultError);
+  return true;
+}
 
 bool isBuy(int type) { return type == OP_BUY || type == OP_BUYLIMIT || type == OP_BUYSTOP; }
 
@@ -126,6 +137,21 @@ bool IsTesting() { return terminal().setup.testing; }
 
 int WindowHandle(string symbol, int) {
   return symbol == Symbol() ? terminal().setup.chartHandle : 0;
+}
+
+long long SymbolInfoInteger(string symbol, int property) {
+  if (!(symbol == Symbol())) return fail(ERR_UNKNOWN_SYMBOL), 0;
+  if (property == SYMBOL_TRADE_EXEMODE) {
+    return terminal().setup.broker.marketExecution ? SYMBOL_TRADE_EXECUTION_MARKET
+                                                   : SYMBOL_TRADE_EXECUTION_INSTANT;
+  }
+  return 0;
+}
+
+void Sleep(int milliseconds) {
+  if (!IsTesting() && milliseconds > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
 }
 
 bool RefreshRates() {
@@ -215,10 +241,14 @@ int OrderSend(string symbol, int cmd, double volume, double price, int slippage,
   const std::string request = std::string(typeName(cmd)) + " " + DoubleToString(volume, 2).utf8() +
                               " at " + priceText(price) + " sl " + priceText(stoploss) +
                               " tp " + priceText(takeprofit);
+  if (scriptedFault(request)) return -1;
+  const bool marketExecution = terminal().setup.broker.marketExecution && cmd <= OP_SELL;
   int error = 0;
   if (!(symbol == Symbol())) error = ERR_UNKNOWN_SYMBOL;
   else if (cmd < OP_BUY || cmd > OP_SELLSTOP || !validLot(volume)) error = ERR_INVALID_TRADE_VOLUME;
-  else if (cmd <= OP_SELL && !near(price, cmd == OP_BUY ? Ask : Bid, slippage * Point)) error = ERR_REQUOTE;
+  else if (marketExecution && (stoploss != 0 || takeprofit != 0)) error = ERR_INVALID_STOPS;
+  else if (!marketExecution && cmd <= OP_SELL &&
+           !near(price, cmd == OP_BUY ? Ask : Bid, slippage * Point)) error = ERR_REQUOTE;
   else if (cmd > OP_SELL && !validPendingPrice(cmd, price)) error = ERR_INVALID_PRICE;
   else if (!validStops(cmd, price, stoploss, takeprofit)) error = ERR_INVALID_STOPS;
   if (error) {
@@ -238,6 +268,10 @@ int OrderSend(string symbol, int cmd, double volume, double price, int slippage,
 bool OrderModify(int ticket, double price, double stoploss, double takeprofit, datetime, color) {
   const hostsim::SimOrder* order = market().find(ticket);
   if (!order) return fail(ERR_INVALID_TICKET);
+  if (scriptedFault("modify #" + std::to_string(ticket) + " sl " + priceText(stoploss) + " tp " +
+                    priceText(takeprofit))) {
+    return false;
+  }
   const bool pending = order->type > OP_SELL;
   const double openPrice = pending ? price : order->openPrice;
   if (order->stopLoss == stoploss && order->takeProfit == takeprofit && order->openPrice == openPrice) {
@@ -258,6 +292,7 @@ bool OrderModify(int ticket, double price, double stoploss, double takeprofit, d
 bool OrderClose(int ticket, double lots, double price, int slippage, color) {
   const hostsim::SimOrder* order = market().find(ticket);
   if (!order || order->type > OP_SELL) return fail(ERR_INVALID_TICKET);
+  if (scriptedFault("close #" + std::to_string(ticket))) return false;
   if (!validLot(lots) || lots > order->lot + 1e-9) return fail(ERR_INVALID_TRADE_VOLUME);
   if (!near(price, order->type == OP_BUY ? Bid : Ask, slippage * Point)) return fail(ERR_REQUOTE);
   const int rest = market().close(ticket, lots);
@@ -267,6 +302,8 @@ bool OrderClose(int ticket, double lots, double price, int slippage, color) {
 }
 
 bool OrderDelete(int ticket, color) {
+  if (!market().find(ticket)) return fail(ERR_INVALID_TICKET);
+  if (scriptedFault("delete #" + std::to_string(ticket))) return false;
   if (!market().remove(ticket)) return fail(ERR_INVALID_TICKET);
   journal("deleted #" + std::to_string(ticket));
   return true;

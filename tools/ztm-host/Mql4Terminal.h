@@ -9,6 +9,15 @@
 
 namespace ztm::mql4 {
 
+// How the broker executes, as a test scripts it.
+struct BrokerRules {
+  // Market orders fill at the market price whatever the requested one, and may not carry stops.
+  bool marketExecution = false;
+  // The next `faultCount` trade requests (send, modify, close, delete) fail with `faultError`.
+  int faultError = 0;
+  int faultCount = 0;
+};
+
 // What the host sets up before OnInit and moves on each tick.
 struct TerminalSetup {
   hostsim::SimulatedMarket* market = nullptr;
@@ -18,6 +27,7 @@ struct TerminalSetup {
   bool testing = false;
   datetime start = 0;   // market time of the first tick
   std::FILE* journal = stdout;
+  BrokerRules broker;
 };
 void attachTerminal(const TerminalSetup& setup);
 // One tick has come: the market time moves on 100 ms, the predefined prices follow the market.
@@ -35,6 +45,9 @@ bool IsTesting();
 int WindowHandle(string symbol, int period);
 bool RefreshRates();
 double MarketInfo(string symbol, int type);
+long long SymbolInfoInteger(string symbol, int property);
+// A pause of the advisor's thread; none in the tester, as the terminal does.
+void Sleep(int milliseconds);
 double AccountEquity();
 datetime TimeCurrent();
 string TimeToString(datetime value, int mode = TIME_DATE | TIME_MINUTES);

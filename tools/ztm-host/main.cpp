@@ -3,7 +3,9 @@
 // does. Options: --symbol S --magic N --settings NAME --tester (ticks without pause, and the
 // library's cost per tick and the process's private bytes every 100,000 ticks) --ticks N (remove the advisor after N ticks) --dll PATH
 // --show-orders (a trader places three orders on the panel and opens its order table)
-// --tester-speed N (a trader sets the panel's tester speed to N as soon as it shows).
+// --tester-speed N (a trader sets the panel's tester speed to N as soon as it shows)
+// --market-execution (market orders fill at the market and refuse stops, error 130)
+// --fault ERROR:COUNT (the next COUNT trade requests fail with ERROR, say 146:1).
 
 #include "base/Utf.h"
 #include "platform/win32/OwnedHandles.h"
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <mutex>
@@ -108,6 +111,7 @@ struct HostOptions {
   int tickLimit = 0;
   bool showOrders = false;
   int testerSpeed = 0;  // 0: as the panel's settings have it
+  mql4::BrokerRules broker;
 };
 
 // The market clock starts at the local time of now, as the terminal's server clock would.
@@ -294,6 +298,14 @@ int main(int argc, char** argv) {
     else if (arg == "--tester") options.tester = true;
     else if (arg == "--show-orders") options.showOrders = true;
     else if (arg == "--tester-speed") options.testerSpeed = std::atoi(next), ++i;
+    else if (arg == "--market-execution") options.broker.marketExecution = true;
+    else if (arg == "--fault") {
+      // ERROR:COUNT, say 146:1 for one busy trade context.
+      options.broker.faultError = std::atoi(next);
+      const char* count = std::strchr(next, ':');
+      options.broker.faultCount = count ? std::atoi(count + 1) : 1;
+      ++i;
+    }
     else if (arg == "--dll") {
       std::u16string path = toUtf16(next);
       dllPath.assign(path.begin(), path.end());
@@ -334,6 +346,7 @@ int main(int argc, char** argv) {
   // A window handle is 32 bits wide in the 32-bit terminal, and Windows keeps it so in 64 bits.
   terminal.chartHandle = static_cast<int>(reinterpret_cast<intptr_t>(window));
   terminal.testing = options.tester;
+  terminal.broker = options.broker;
   terminal.start = localNow();
   mql4::attachTerminal(terminal);
 

@@ -1,0 +1,96 @@
+// The shipped advisor against brokers that are less kind than the plain simulated one: a click
+// on Buy, and what the broker holds afterwards, for each way a real broker refuses or executes.
+
+#include "support/HostProcess.h"
+#include "tools/ztm-host/TraderHands.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+using ztm::hostsim::PanelControls;
+using ztm::testing::dismissReports;
+using ztm::testing::Host;
+using ztm::testing::pinnedPanel;
+
+namespace {
+
+int count(const std::string& text, const std::string& part) {
+  int found = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+  return found;
+}
+
+struct Condition {
+  const char* name;
+  const wchar_t* broker;   // the host's broker options
+  int opened;              // orders the broker opened for the one click
+  const char* journal;     // what the broker's journal must show as well (a pattern), or ""
+  const char* report;      // the advisor's report, once (a pattern)
+};
+
+// A fixed lot of 0.1 with a stop loss 200 and a take profit 400 points away.
+const Condition kConditions[] = {
+    {"market execution: the stops follow the fill", L"--market-execution", 1,
+     R"(broker: opened #(\d+) buy 0\.10 at \S+ sl 0\.00000 tp 0\.00000 [\s\S]*broker: modified #\1 sl 1\.\d+ tp 1\.\d+)",
+     R"(Buy #\d+: 0\.10 lots)"},
+    {"a busy trade context once", L"--fault 146:1", 1,
+     R"(broker: refused buy [^\n]*error 146\n[^\n]*broker: opened #\d+ buy 0\.10 at \S+ sl 1\.\d+ tp 1\.\d+)",
+     R"(Buy #\d+: 0\.10 lots)"},
+    {"a requote once", L"--fault 138:1", 1,
+     R"(broker: refused buy [^\n]*error 138\n[^\n]*broker: opened #\d+ buy 0\.10)",
+     R"(Buy #\d+: 0\.10 lots)"},
+    {"a busy trade context on every try", L"--fault 146:3", 0, "",
+     R"(Buy 0\.10 lots at \S+, stop loss \S+, take profit \S+ failed, error 146)"},
+};
+
+class HostBroker : public ::testing::TestWithParam<int> {};
+
+TEST_P(HostBroker, OneClickOnBuyLeavesWhatTheBrokerMustHold) {
+  const Condition& condition = kConditions[GetParam()];
+  SCOPED_TRACE(condition.name);
+  const int magic = 300 + GetParam();
+  Host host(L"--symbol BRK --magic " + std::to_wstring(magic) + L" --settings Default " +
+            condition.broker);
+  ASSERT_TRUE(host.running());
+  const std::wstring title = L"BRK - " + std::to_wstring(magic);
+  HWND panel = pinnedPanel(L"BRK,M1", title.c_str());
+  ASSERT_NE(panel, nullptr) << host.output();
+  PanelControls controls(panel);
+  controls.select("cmbLotMode", 0);
+  controls.type("nudLot", L"0.1");
+  controls.tick("cbSL", true);
+  controls.select("cmbSL", 0);
+  controls.type("nudSL", L"200");
+  controls.tick("cbTP", true);
+  controls.select("cmbTP", 0);
+  controls.type("nudTP", L"400");
+  controls.tick("cbPending", false);
+  controls.tick("cbMaxSpread", false);
+  controls.click("btnBuy");
+
+  ASSERT_FALSE(host.waitForLine(condition.report).empty()) << host.output();
+  const std::string output = host.output();
+  EXPECT_EQ(count(output, "broker: opened #"), condition.opened) << output;
+  if (*condition.journal) {
+    EXPECT_FALSE(host.waitForLine(condition.journal, 1s).empty()) << output;
+  }
+  const std::regex report(condition.report);
+  EXPECT_EQ(std::distance(std::sregex_iterator(output.begin(), output.end(), report),
+                          std::sregex_iterator()),
+            1)
+      << "one report for the click\n" << output;
+  dismissReports(host);
+  PostMessageW(FindWindowW(nullptr, L"BRK,M1"), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(host.ended(60000)) << host.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, HostBroker,
+                         ::testing::Range(0, static_cast<int>(std::size(kConditions))));
+
+}  // namespace
