@@ -30,6 +30,10 @@ string g_levels     = "";    // partial-close levels "points:percent;..."
 bool   g_trailing = false, g_breakEven = false, g_globalLoss = false, g_globalProfit = false;
 int    g_tsStart = 0, g_tsDistance = 0, g_tsStep = 0, g_beStart = 0, g_beGain = 0;
 double g_lossLimit = 0, g_profitTarget = 0;
+// Baskets being closed, a bit per slot (2 to 6): once started, a basket is closed on the ticks
+// that follow until none of its orders is left, whatever the broker refused meanwhile.
+int    g_baskets    = 0;
+string g_basketFault = "";  // the last refusal told while closing baskets, told once
 
 bool IsOwn()
   {
@@ -66,6 +70,20 @@ void Report(string text, bool failed)
    else
       if(getInfoRealization(Symbol(), MagicNumber))
          showInfo(Symbol(), MagicNumber, text, "Execution", 0);
+  }
+
+// While baskets are being closed the same refusal comes back on every tick: told once, and
+// still written to the journal each time.
+void ReportRefusal(string text)
+  {
+   if(g_baskets != 0 && text == g_basketFault)
+     {
+      Print(text);
+      return;
+     }
+   if(g_baskets != 0)
+      g_basketFault = text;
+   Report(text, true);
   }
 
 string Failure(string what)
@@ -129,7 +147,7 @@ int CloseSelected(double percent)
      {
       if(!OrderDelete(ticket, clrNONE))
         {
-         Report(Failure("Deleting " + name), true);
+         ReportRefusal(Failure("Deleting " + name));
          return -1;
         }
       Report("Deleted " + name, false);
@@ -148,7 +166,7 @@ int CloseSelected(double percent)
    double price = OrderType() == OP_BUY ? Bid : Ask;
    if(!OrderClose(ticket, part, price, getSlippage(Symbol(), MagicNumber, side), clrNONE))
      {
-      Report(Failure("Closing " + DoubleToString(part, 2) + " lots of " + name), true);
+      ReportRefusal(Failure("Closing " + DoubleToString(part, 2) + " lots of " + name));
       return -1;
      }
    Report("Closed " + DoubleToString(part, 2) + " lots of " + name + " at " + PriceText(price), false);
@@ -157,20 +175,64 @@ int CloseSelected(double percent)
    return RemainderOf(ticket);
   }
 
+bool InBasket(int slot, int type)
+  {
+   return slot == 2 || (slot == 3 && type == OP_SELL) || (slot == 4 && type == OP_BUY) ||
+          (slot == 5 && (type == OP_SELLLIMIT || type == OP_SELLSTOP)) ||
+          (slot == 6 && (type == OP_BUYLIMIT || type == OP_BUYSTOP));
+  }
+
+// Selects the oldest own order of the basket: brokers under a first-in-first-out rule close
+// nothing else. False when none is left.
+bool SelectOldest(int slot)
+  {
+   int oldest = -1;
+   datetime opened = 0;
+   for(int i = 0; i < OrdersTotal(); i++)
+     {
+      if(!OrderSelect(i, SELECT_BY_POS, MODE_TRADES) || !IsOwn() || !InBasket(slot, OrderType()))
+         continue;
+      if(oldest < 0 || OrderOpenTime() < opened ||
+         (OrderOpenTime() == opened && OrderTicket() < oldest))
+        {
+         oldest = OrderTicket();
+         opened = OrderOpenTime();
+        }
+     }
+   return oldest >= 0 && OrderSelect(oldest, SELECT_BY_TICKET);
+  }
+
+// Closes what is left of a basket, oldest first with fresh prices; a refusal leaves the rest for
+// the next tick.
+void CloseBasket(int slot)
+  {
+   for(int guard = 0; guard < 100; guard++)
+     {
+      RefreshRates();
+      if(!SelectOldest(slot))
+        {
+         g_baskets &= ~(1 << slot);
+         if(g_baskets == 0)
+            g_basketFault = "";
+         return;
+        }
+      if(CloseSelected(100) < 0)
+         return;
+     }
+  }
+
 // Slots 2 to 6: all orders, sell positions, buy positions, pending sells, pending buys.
 void CloseOrders(int slot)
   {
-   for(int i = OrdersTotal() - 1; i >= 0; i--)
-     {
-      if(!OrderSelect(i, SELECT_BY_POS, MODE_TRADES) || !IsOwn())
-         continue;
-      int type = OrderType();
-      bool chosen = slot == 2 || (slot == 3 && type == OP_SELL) || (slot == 4 && type == OP_BUY) ||
-                    (slot == 5 && (type == OP_SELLLIMIT || type == OP_SELLSTOP)) ||
-                    (slot == 6 && (type == OP_BUYLIMIT || type == OP_BUYSTOP));
-      if(chosen)
-         CloseSelected(100);
-     }
+   g_baskets |= 1 << slot;
+   CloseBasket(slot);
+  }
+
+void ContinueBaskets()
+  {
+   for(int slot = 2; slot <= 6; slot++)
+      if((g_baskets & (1 << slot)) != 0)
+         CloseBasket(slot);
   }
 
 // A stop or target as a price: given as a price, as points from the entry, or as money at the lot.
@@ -519,6 +581,9 @@ void ManagePositions()
      }
    if(positions == 0)
       return;
+   // Already closing them: the baskets finish on their own.
+   if((g_baskets & ((1 << 3) | (1 << 4))) != 0)
+      return;
    bool lossHit = g_globalLoss && total <= -g_lossLimit;
    bool profitHit = g_globalProfit && total >= g_profitTarget;
    if(!lossHit && !profitHit)
@@ -638,6 +703,7 @@ void OnTick()
       testerSpeed(Symbol(), MagicNumber);
    int ownOrders = Synchronise();
    PollSlots();
+   ContinueBaskets();
    DrainCommands();
    ManagePositions();
    // What changes only when the trader edits it is read once a second of market time.

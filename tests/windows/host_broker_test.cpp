@@ -1,5 +1,6 @@
 // The shipped advisor against brokers that are less kind than the plain simulated one: a click
-// on Buy, and what the broker holds afterwards, for each way a real broker refuses or executes.
+// on Buy, and Close All over two positions, and what the broker did, for each way a real broker
+// refuses or executes.
 
 #include "support/HostProcess.h"
 #include "tools/ztm-host/TraderHands.h"
@@ -92,5 +93,68 @@ TEST_P(HostBroker, OneClickOnBuyLeavesWhatTheBrokerMustHold) {
 
 INSTANTIATE_TEST_SUITE_P(Conditions, HostBroker,
                          ::testing::Range(0, static_cast<int>(std::size(kConditions))));
+
+struct BasketCondition {
+  const char* name;
+  const wchar_t* broker;
+  int refusals;  // closes the broker refused on the way
+};
+
+// Two buys, then Close All: both closed, the older first, however often a close was refused,
+// and a refusal that repeats on every tick told once.
+const BasketCondition kBaskets[] = {
+    {"first in, first out", L"--fifo", 0},
+    {"a close refused once", L"--fifo --fault 146:1@2", 1},
+    {"a close refused on twenty ticks", L"--fault 146:20@2", 20},
+};
+
+class HostBasket : public ::testing::TestWithParam<int> {};
+
+TEST_P(HostBasket, CloseAllFinishesOldestFirstAndTellsARefusalOnce) {
+  const BasketCondition& condition = kBaskets[GetParam()];
+  SCOPED_TRACE(condition.name);
+  const int magic = 400 + GetParam();
+  Host host(L"--symbol BSK --magic " + std::to_wstring(magic) + L" --settings Default " +
+            condition.broker);
+  ASSERT_TRUE(host.running());
+  const std::wstring title = L"BSK - " + std::to_wstring(magic);
+  HWND panel = pinnedPanel(L"BSK,M1", title.c_str());
+  ASSERT_NE(panel, nullptr) << host.output();
+  PanelControls controls(panel);
+  controls.select("cmbLotMode", 0);
+  controls.type("nudLot", L"0.1");
+  controls.tick("cbSL", false);
+  controls.tick("cbTP", false);
+  controls.tick("cbPending", false);
+  controls.tick("cbMaxSpread", false);
+  controls.click("btnBuy");
+  const std::vector<std::string> first = host.waitForLine(R"(broker: opened #(\d+) buy)");
+  ASSERT_FALSE(first.empty()) << host.output();
+  controls.click("btnBuy");
+  const std::vector<std::string> second =
+      host.waitForLine(R"(broker: opened #\d+ [\s\S]*broker: opened #(\d+) buy)");
+  ASSERT_FALSE(second.empty()) << host.output();
+
+  controls.click("btnCloseAll");
+  const std::vector<std::string> closes = host.waitForLine(
+      "broker: closed 0.10 of #" + first[1] + R"( [\s\S]*broker: closed 0\.10 of #)" +
+      second[1] + " ");
+  EXPECT_FALSE(closes.empty()) << "both closed, the older first\n" << host.output();
+  const std::string output = host.output();
+  EXPECT_EQ(count(output, "broker: refused close"), condition.refusals) << output;
+  const int told = count(output, "Closing 0.10 lots of #" + first[1] + " failed, error 146");
+  EXPECT_EQ(told, condition.refusals) << "each refusal in the journal\n" << output;
+  std::vector<std::wstring> boxes;
+  for (int look = 0; look < 20; ++look) {
+    for (const auto& text : dismissReports(host)) boxes.push_back(text);
+    Sleep(50);
+  }
+  EXPECT_EQ(boxes.size(), condition.refusals > 0 ? 1u : 0u) << "a repeated refusal told once";
+  PostMessageW(FindWindowW(nullptr, L"BSK,M1"), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(host.ended(60000)) << host.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, HostBasket,
+                         ::testing::Range(0, static_cast<int>(std::size(kBaskets))));
 
 }  // namespace

@@ -47,6 +47,10 @@ void journal(const std::string& line) { printLine("broker: " + line); }
 // A fault the test scripted for this request: journaled and set as the last error.
 bool scriptedFault(const std::string& request) {
   BrokerRules& broker = terminal().setup.broker;
+  if (broker.faultAfter > 0) {
+    --broker.faultAfter;
+    return false;
+  }
   if (broker.faultCount <= 0) return false;
   --broker.faultCount;
   journal("refused " + request + ", error " + std::to_string(broker.faultError));
@@ -232,6 +236,7 @@ double OrderProfit() { return selectedOrder() ? market().profit(*selectedOrder()
 double OrderSwap() { return 0; }
 double OrderCommission() { return 0; }
 datetime OrderCloseTime() { return 0; }
+datetime OrderOpenTime() { return selectedOrder() ? selectedOrder()->openTime : 0; }
 int OrderMagicNumber() { return selectedOrder() ? selectedOrder()->magic : 0; }
 string OrderSymbol() { return selectedOrder() ? Symbol() : string(); }
 string OrderComment() { return selectedOrder() ? string(selectedOrder()->comment.c_str()) : string(); }
@@ -256,7 +261,8 @@ int OrderSend(string symbol, int cmd, double volume, double price, int slippage,
     fail(error);
     return -1;
   }
-  const int ticket = market().open(cmd, volume, price, stoploss, takeprofit, comment.utf8(), magic);
+  const int ticket =
+      market().open(cmd, volume, price, stoploss, takeprofit, comment.utf8(), magic, TimeCurrent());
   const hostsim::SimOrder& order = *market().find(ticket);
   journal("opened #" + std::to_string(ticket) + " " + typeName(cmd) + " " +
           DoubleToString(volume, 2).utf8() + " at " + priceText(order.openPrice) + " sl " +
@@ -293,6 +299,18 @@ bool OrderClose(int ticket, double lots, double price, int slippage, color) {
   const hostsim::SimOrder* order = market().find(ticket);
   if (!order || order->type > OP_SELL) return fail(ERR_INVALID_TICKET);
   if (scriptedFault("close #" + std::to_string(ticket))) return false;
+  if (terminal().setup.broker.fifo) {
+    for (const hostsim::SimOrder& other : market().orders()) {
+      const bool older = other.openTime < order->openTime ||
+                         (other.openTime == order->openTime && other.ticket < order->ticket);
+      if (other.type <= OP_SELL && older) {
+        journal("refused close #" + std::to_string(ticket) + ", error " +
+                std::to_string(ERR_TRADE_PROHIBITED_BY_FIFO) + ": #" +
+                std::to_string(other.ticket) + " is older");
+        return fail(ERR_TRADE_PROHIBITED_BY_FIFO);
+      }
+    }
+  }
   if (!validLot(lots) || lots > order->lot + 1e-9) return fail(ERR_INVALID_TRADE_VOLUME);
   if (!near(price, order->type == OP_BUY ? Bid : Ask, slippage * Point)) return fail(ERR_REQUOTE);
   const int rest = market().close(ticket, lots);

@@ -16,6 +16,9 @@ struct BrokerRules {
   // The next `faultCount` trade requests (send, modify, close, delete) fail with `faultError`.
   int faultError = 0;
   int faultCount = 0;
+  int faultAfter = 0;  // requests that go through before the faults
+  // First in, first out: a position closes only when no older one of the symbol is open.
+  bool fifo = false;
 };
 
 // What the host sets up before OnInit and moves on each tick.
@@ -66,6 +69,7 @@ double OrderProfit();
 double OrderSwap();
 double OrderCommission();
 datetime OrderCloseTime();
+datetime OrderOpenTime();
 int OrderMagicNumber();
 string OrderSymbol();
 string OrderComment();

@@ -85,8 +85,9 @@ const SimOrder* SimulatedMarket::find(int ticket) const {
 }
 
 int SimulatedMarket::open(int type, double lot, double price, double stopLoss, double takeProfit,
-                          std::string comment, int magic) {
-  SimOrder order{nextTicket_++, type, lot, price, stopLoss, takeProfit, std::move(comment), magic};
+                          std::string comment, int magic, long long openTime) {
+  SimOrder order{nextTicket_++, type, lot, price, stopLoss, takeProfit, std::move(comment), magic,
+                 openTime};
   if (type == 0) order.openPrice = ask();
   if (type == 1) order.openPrice = bid_;
   orders_.push_back(order);

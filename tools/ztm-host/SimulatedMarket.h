@@ -13,6 +13,7 @@ struct SimOrder {
   double lot = 0, openPrice = 0, stopLoss = 0, takeProfit = 0;
   std::string comment;
   int magic = 0;
+  long long openTime = 0;  // market time; the rest of a partly closed position keeps it
 };
 
 class SimulatedMarket {
@@ -40,7 +41,7 @@ class SimulatedMarket {
 
   // Returns the new ticket.
   int open(int type, double lot, double price, double stopLoss, double takeProfit,
-           std::string comment, int magic);
+           std::string comment, int magic, long long openTime);
   // Closes `lots` of a position. As a real broker does, the rest goes on under a new ticket whose
   // comment says "from #ticket"; returns that ticket, 0 when nothing is left, -1 for an unknown
   // ticket.

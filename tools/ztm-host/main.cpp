@@ -5,7 +5,8 @@
 // --show-orders (a trader places three orders on the panel and opens its order table)
 // --tester-speed N (a trader sets the panel's tester speed to N as soon as it shows)
 // --market-execution (market orders fill at the market and refuse stops, error 130)
-// --fault ERROR:COUNT (the next COUNT trade requests fail with ERROR, say 146:1).
+// --fault ERROR:COUNT[@AFTER] (after AFTER requests, the next COUNT trade requests fail with
+// ERROR, say 146:1) --fifo (a position closes only when no older one is open, else error 150).
 
 #include "base/Utf.h"
 #include "platform/win32/OwnedHandles.h"
@@ -299,11 +300,14 @@ int main(int argc, char** argv) {
     else if (arg == "--show-orders") options.showOrders = true;
     else if (arg == "--tester-speed") options.testerSpeed = std::atoi(next), ++i;
     else if (arg == "--market-execution") options.broker.marketExecution = true;
+    else if (arg == "--fifo") options.broker.fifo = true;
     else if (arg == "--fault") {
-      // ERROR:COUNT, say 146:1 for one busy trade context.
+      // ERROR:COUNT[@AFTER], say 146:1 for one busy trade context, 146:1@2 for the third request.
       options.broker.faultError = std::atoi(next);
       const char* count = std::strchr(next, ':');
       options.broker.faultCount = count ? std::atoi(count + 1) : 1;
+      const char* after = std::strchr(next, '@');
+      options.broker.faultAfter = after ? std::atoi(after + 1) : 0;
       ++i;
     }
     else if (arg == "--dll") {
