@@ -22,6 +22,7 @@ double g_pointValue = 0;     // money per point and lot
 double g_minLot     = 0.01;
 double g_maxLot     = 100;
 double g_lotStep    = 0.01;
+int    g_lotDigits  = 2;     // decimals of the lot step, for lots sent and told
 int    g_ownOrders  = -1;    // own orders at the last tick, to notice orders that went
 string g_lastSecond = "";    // market time of the last once-a-second pass
 string g_levels     = "";    // partial-close levels "points:percent;..."
@@ -104,7 +105,7 @@ double NormaliseLot(double lot)
       lot = MathFloor(lot / g_lotStep + 0.000001) * g_lotStep;
    if(lot < g_minLot)
       return 0;
-   return NormalizeDouble(MathMin(lot, g_maxLot), 2);
+   return NormalizeDouble(MathMin(lot, g_maxLot), g_lotDigits);
   }
 
 void Modify(int ticket, double price, double stopLoss, double takeProfit, bool tell)
@@ -156,7 +157,8 @@ int CloseSelected(double percent)
    double lots = OrderLots();
    double part = lots;
    if(percent < 100)
-      part = NormalizeDouble(MathFloor(lots * percent / 100 / g_lotStep + 0.000001) * g_lotStep, 2);
+      part = NormalizeDouble(MathFloor(lots * percent / 100 / g_lotStep + 0.000001) * g_lotStep,
+                             g_lotDigits);
    if(part <= 0)
      {
       Report("Closing " + DoubleToString(percent, 0) + "% of " + name + " is less than one lot step", true);
@@ -166,10 +168,11 @@ int CloseSelected(double percent)
    double price = OrderType() == OP_BUY ? Bid : Ask;
    if(!OrderClose(ticket, part, price, getSlippage(Symbol(), MagicNumber, side), clrNONE))
      {
-      ReportRefusal(Failure("Closing " + DoubleToString(part, 2) + " lots of " + name));
+      ReportRefusal(Failure("Closing " + DoubleToString(part, g_lotDigits) + " lots of " + name));
       return -1;
      }
-   Report("Closed " + DoubleToString(part, 2) + " lots of " + name + " at " + PriceText(price), false);
+   Report("Closed " + DoubleToString(part, g_lotDigits) + " lots of " + name + " at " +
+          PriceText(price), false);
    if(part >= lots)
       return 0;
    return RemainderOf(ticket);
@@ -319,12 +322,13 @@ void OpenOrder(int side, bool preview)
                                         g_pointValue, side));
    if(lot <= 0)
      {
-      Report(name + " not sent: the lot is below the smallest lot of " + DoubleToString(g_minLot, 2), true);
+      Report(name + " not sent: the lot is below the smallest lot of " +
+             DoubleToString(g_minLot, g_lotDigits), true);
       return;
      }
    double slPrice = StopPrice(sl, slUnit, price, -direction, lot);
    double tpPrice = StopPrice(tp, tpUnit, price, direction, lot);
-   string what = DoubleToString(lot, 2) + " lots at " + PriceText(price) + ", stop loss " +
+   string what = DoubleToString(lot, g_lotDigits) + " lots at " + PriceText(price) + ", stop loss " +
                  PriceText(slPrice) + ", take profit " + PriceText(tpPrice);
    if(preview)
      {
@@ -358,7 +362,7 @@ void OpenOrder(int side, bool preview)
       Report(name + " " + what + " failed, error " + IntegerToString(error), true);
       return;
      }
-   what = DoubleToString(lot, 2) + " lots at " + PriceText(price) + ", stop loss " +
+   what = DoubleToString(lot, g_lotDigits) + " lots at " + PriceText(price) + ", stop loss " +
           PriceText(slPrice) + ", take profit " + PriceText(tpPrice);
    Report(name + " #" + IntegerToString(ticket) + ": " + what, false);
    if(!stopsAfter || (slPrice == 0 && tpPrice == 0) || !OrderSelect(ticket, SELECT_BY_TICKET))
@@ -673,6 +677,14 @@ int OnInit()
    g_minLot = MarketInfo(Symbol(), MODE_MINLOT);
    g_maxLot = MarketInfo(Symbol(), MODE_MAXLOT);
    g_lotStep = MarketInfo(Symbol(), MODE_LOTSTEP);
+   // At least two decimals, as lots are written; more for a finer step (0.001: three).
+   g_lotDigits = 2;
+   double step = g_lotStep * 100;
+   while(g_lotDigits < 8 && MathAbs(step - MathRound(step)) > 0.000001)
+     {
+      step *= 10;
+      g_lotDigits++;
+     }
    double tickSize = MarketInfo(Symbol(), MODE_TICKSIZE);
    g_pointValue = tickSize > 0 ? MarketInfo(Symbol(), MODE_TICKVALUE) * Point / tickSize : 0;
    int opened = initialize(Symbol(), MagicNumber, Digits, Point, g_minLot, g_maxLot,

@@ -30,24 +30,27 @@ int count(const std::string& text, const std::string& part) {
 struct Condition {
   const char* name;
   const wchar_t* broker;   // the host's broker options
+  const wchar_t* lot;      // typed in the panel's lot
   int opened;              // orders the broker opened for the one click
   const char* journal;     // what the broker's journal must show as well (a pattern), or ""
   const char* report;      // the advisor's report, once (a pattern)
 };
 
-// A fixed lot of 0.1 with a stop loss 200 and a take profit 400 points away.
+// A fixed lot with a stop loss 200 and a take profit 400 points away.
 const Condition kConditions[] = {
-    {"market execution: the stops follow the fill", L"--market-execution", 1,
+    {"market execution: the stops follow the fill", L"--market-execution", L"0.1", 1,
      R"(broker: opened #(\d+) buy 0\.10 at \S+ sl 0\.00000 tp 0\.00000 [\s\S]*broker: modified #\1 sl 1\.\d+ tp 1\.\d+)",
      R"(Buy #\d+: 0\.10 lots)"},
-    {"a busy trade context once", L"--fault 146:1", 1,
+    {"a busy trade context once", L"--fault 146:1", L"0.1", 1,
      R"(broker: refused buy [^\n]*error 146\n[^\n]*broker: opened #\d+ buy 0\.10 at \S+ sl 1\.\d+ tp 1\.\d+)",
      R"(Buy #\d+: 0\.10 lots)"},
-    {"a requote once", L"--fault 138:1", 1,
+    {"a requote once", L"--fault 138:1", L"0.1", 1,
      R"(broker: refused buy [^\n]*error 138\n[^\n]*broker: opened #\d+ buy 0\.10)",
      R"(Buy #\d+: 0\.10 lots)"},
-    {"a busy trade context on every try", L"--fault 146:3", 0, "",
+    {"a busy trade context on every try", L"--fault 146:3", L"0.1", 0, "",
      R"(Buy 0\.10 lots at \S+, stop loss \S+, take profit \S+ failed, error 146)"},
+    {"a lot step of 0.001: down to the step, never up", L"--lot-step 0.001 --min-lot 0.001",
+     L"0.0157", 1, R"(broker: opened #\d+ buy 0\.015 at)", R"(Buy #\d+: 0\.015 lots)"},
 };
 
 class HostBroker : public ::testing::TestWithParam<int> {};
@@ -64,7 +67,7 @@ TEST_P(HostBroker, OneClickOnBuyLeavesWhatTheBrokerMustHold) {
   ASSERT_NE(panel, nullptr) << host.output();
   PanelControls controls(panel);
   controls.select("cmbLotMode", 0);
-  controls.type("nudLot", L"0.1");
+  controls.type("nudLot", condition.lot);
   controls.tick("cbSL", true);
   controls.select("cmbSL", 0);
   controls.type("nudSL", L"200");

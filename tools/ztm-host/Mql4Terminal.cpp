@@ -1,5 +1,6 @@
 #include "tools/ztm-host/Mql4Terminal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +10,6 @@ namespace ztm::mql4 {
 
 namespace {
 
-constexpr double kMinLot = 0.01, kMaxLot = 100.0, kLotStep = 0.01;
 constexpr int ERR_NO_RESULT = 1, ERR_INVALID_PRICE = 129, ERR_INVALID_TRADE_VOLUME = 131,
               ERR_UNKNOWN_SYMBOL = 4106, ERR_INVALID_TICKET = 4108;
 
@@ -42,6 +42,16 @@ const char* typeName(int type) {
 
 std::string priceText(double value) { return DoubleToString(value, Digits).utf8(); }
 
+// With as many decimals as the lot step has.
+std::string lotText(double lots) {
+  int decimals = 0;
+  for (double step = terminal().setup.broker.lotStep;
+       decimals < 8 && std::fabs(step - std::round(step)) > 1e-9; step *= 10) {
+    ++decimals;
+  }
+  return DoubleToString(lots, std::max(decimals, 2)).utf8();
+}
+
 void journal(const std::string& line) { printLine("broker: " + line); }
 
 // A fault the test scripted for this request: journaled and set as the last error.
@@ -63,8 +73,10 @@ bool isBuy(int type) { return type == OP_BUY || type == OP_BUYLIMIT || type == O
 bool near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance + 1e-9; }
 
 bool validLot(double lots) {
-  const double steps = lots / kLotStep;
-  return lots >= kMinLot - 1e-9 && lots <= kMaxLot + 1e-9 && near(steps, std::round(steps), 1e-6);
+  const BrokerRules& broker = terminal().setup.broker;
+  const double steps = lots / broker.lotStep;
+  return lots >= broker.minLot - 1e-9 && lots <= broker.maxLot + 1e-9 &&
+         near(steps, std::round(steps), 1e-6);
 }
 
 // Stops on the right side of the price they are measured from: for a position the price it
@@ -173,9 +185,9 @@ double MarketInfo(string symbol, int type) {
     case MODE_STOPLEVEL: return 0;
     case MODE_TICKVALUE: return market().pointValue();
     case MODE_TICKSIZE: return Point;
-    case MODE_MINLOT: return kMinLot;
-    case MODE_LOTSTEP: return kLotStep;
-    case MODE_MAXLOT: return kMaxLot;
+    case MODE_MINLOT: return terminal().setup.broker.minLot;
+    case MODE_LOTSTEP: return terminal().setup.broker.lotStep;
+    case MODE_MAXLOT: return terminal().setup.broker.maxLot;
   }
   return 0;
 }
@@ -243,7 +255,7 @@ string OrderComment() { return selectedOrder() ? string(selectedOrder()->comment
 
 int OrderSend(string symbol, int cmd, double volume, double price, int slippage, double stoploss,
               double takeprofit, string comment, int magic, datetime, color) {
-  const std::string request = std::string(typeName(cmd)) + " " + DoubleToString(volume, 2).utf8() +
+  const std::string request = std::string(typeName(cmd)) + " " + lotText(volume) +
                               " at " + priceText(price) + " sl " + priceText(stoploss) +
                               " tp " + priceText(takeprofit);
   if (scriptedFault(request)) return -1;
@@ -265,7 +277,7 @@ int OrderSend(string symbol, int cmd, double volume, double price, int slippage,
       market().open(cmd, volume, price, stoploss, takeprofit, comment.utf8(), magic, TimeCurrent());
   const hostsim::SimOrder& order = *market().find(ticket);
   journal("opened #" + std::to_string(ticket) + " " + typeName(cmd) + " " +
-          DoubleToString(volume, 2).utf8() + " at " + priceText(order.openPrice) + " sl " +
+          lotText(volume) + " at " + priceText(order.openPrice) + " sl " +
           priceText(stoploss) + " tp " + priceText(takeprofit) + " magic " +
           std::to_string(magic) + " comment \"" + comment.utf8() + "\"");
   return ticket;
@@ -314,7 +326,7 @@ bool OrderClose(int ticket, double lots, double price, int slippage, color) {
   if (!validLot(lots) || lots > order->lot + 1e-9) return fail(ERR_INVALID_TRADE_VOLUME);
   if (!near(price, order->type == OP_BUY ? Bid : Ask, slippage * Point)) return fail(ERR_REQUOTE);
   const int rest = market().close(ticket, lots);
-  journal("closed " + DoubleToString(lots, 2).utf8() + " of #" + std::to_string(ticket) + " at " +
+  journal("closed " + lotText(lots) + " of #" + std::to_string(ticket) + " at " +
           priceText(price) + (rest > 0 ? ", rest #" + std::to_string(rest) : std::string()));
   return true;
 }

@@ -19,6 +19,7 @@ struct BrokerRules {
   int faultAfter = 0;  // requests that go through before the faults
   // First in, first out: a position closes only when no older one of the symbol is open.
   bool fifo = false;
+  double minLot = 0.01, lotStep = 0.01, maxLot = 100.0;
 };
 
 // What the host sets up before OnInit and moves on each tick.

@@ -101,7 +101,7 @@ int SimulatedMarket::close(int ticket, double lots) {
   balance_ += profit(*it) * (closed / it->lot);
   SimOrder rest = *it;
   orders_.erase(it);
-  rest.lot = std::round((rest.lot - closed) * 100) / 100;
+  rest.lot = std::round((rest.lot - closed) * 1e8) / 1e8;
   if (rest.lot <= 0) return 0;
   rest.ticket = nextTicket_++;
   rest.comment = "from #" + std::to_string(ticket);

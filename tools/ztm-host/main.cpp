@@ -6,7 +6,8 @@
 // --tester-speed N (a trader sets the panel's tester speed to N as soon as it shows)
 // --market-execution (market orders fill at the market and refuse stops, error 130)
 // --fault ERROR:COUNT[@AFTER] (after AFTER requests, the next COUNT trade requests fail with
-// ERROR, say 146:1) --fifo (a position closes only when no older one is open, else error 150).
+// ERROR, say 146:1) --fifo (a position closes only when no older one is open, else error 150)
+// --lot-step STEP --min-lot LOT (the symbol's lots; 0.01 and 0.01 unless given).
 
 #include "base/Utf.h"
 #include "platform/win32/OwnedHandles.h"
@@ -301,6 +302,8 @@ int main(int argc, char** argv) {
     else if (arg == "--tester-speed") options.testerSpeed = std::atoi(next), ++i;
     else if (arg == "--market-execution") options.broker.marketExecution = true;
     else if (arg == "--fifo") options.broker.fifo = true;
+    else if (arg == "--lot-step") options.broker.lotStep = std::atof(next), ++i;
+    else if (arg == "--min-lot") options.broker.minLot = std::atof(next), ++i;
     else if (arg == "--fault") {
       // ERROR:COUNT[@AFTER], say 146:1 for one busy trade context, 146:1@2 for the third request.
       options.broker.faultError = std::atoi(next);
