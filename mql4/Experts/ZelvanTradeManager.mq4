@@ -35,6 +35,9 @@ double g_lossLimit = 0, g_profitTarget = 0;
 // that follow until none of its orders is left, whatever the broker refused meanwhile.
 int    g_baskets    = 0;
 string g_basketFault = "";  // the last refusal told while closing baskets, told once
+// Refusals of automated actions told already, ";ticket:action:error;" each: a trailing stop
+// the broker refuses comes back on every tick, and is told once.
+string g_toldFaults = ";";
 
 bool IsOwn()
   {
@@ -108,7 +111,33 @@ double NormaliseLot(double lot)
    return NormalizeDouble(MathMin(lot, g_maxLot), g_lotDigits);
   }
 
-void Modify(int ticket, double price, double stopLoss, double takeProfit, bool tell)
+// True the first time a refusal of an automated action is seen; a success forgets it, so the
+// next refusal is told again.
+bool FirstTime(string fault)
+  {
+   if(StringFind(g_toldFaults, ";" + fault + ";") >= 0)
+      return false;
+   // Bounded: tickets come and go over a long test.
+   if(StringLen(g_toldFaults) > 4000)
+      g_toldFaults = ";";
+   g_toldFaults += fault + ";";
+   return true;
+  }
+
+void Forget(string faultPrefix)
+  {
+   int at = StringFind(g_toldFaults, ";" + faultPrefix);
+   while(at >= 0)
+     {
+      int end = StringFind(g_toldFaults, ";", at + 1);
+      g_toldFaults = StringSubstr(g_toldFaults, 0, at) + StringSubstr(g_toldFaults, end);
+      at = StringFind(g_toldFaults, ";" + faultPrefix);
+     }
+  }
+
+// `action` names an automated change ("Trailing stop", "Break-even"), whose refusals are told
+// once per ticket and error; "" for the trader's own command, told every time.
+void Modify(int ticket, double price, double stopLoss, double takeProfit, string action)
   {
    // The server refuses a modification that changes nothing (error 1): not a failure here.
    if(OrderSelect(ticket, SELECT_BY_TICKET) &&
@@ -118,14 +147,38 @@ void Modify(int ticket, double price, double stopLoss, double takeProfit, bool t
       return;
    string what = "#" + IntegerToString(ticket) + ": stop loss " + PriceText(stopLoss) +
                  ", take profit " + PriceText(takeProfit) + ", price " + PriceText(price);
+   string fault = IntegerToString(ticket) + ":" + action + ":";
    if(!OrderModify(ticket, NormalizeDouble(price, Digits), NormalizeDouble(stopLoss, Digits),
                    NormalizeDouble(takeProfit, Digits), 0, clrNONE))
-      Report(Failure("Modifying " + what), true);
-   else
-      if(tell)
-         Report("Modified " + what, false);
+     {
+      int error = GetLastError();
+      string text = (action == "" ? "" : action + ": ") + "Modifying " + what + " failed, error " +
+                    IntegerToString(error);
+      if(action == "" || FirstTime(fault + IntegerToString(error)))
+         Report(text, true);
       else
-         Print("Modified ", what);
+         Print(text);
+      return;
+     }
+   if(action != "")
+      Forget(fault);
+   // Every step of a trailing stop would be a box: the journal has them.
+   if(action == "Trailing stop")
+      Print("Modified ", what);
+   else
+      Report("Modified " + what, false);
+  }
+
+// A stop closer to the price than the broker's stop level is refused: said once, not sent.
+bool OutsideStopLevel(int ticket, string action, double stop, double price)
+  {
+   double level = MarketInfo(Symbol(), MODE_STOPLEVEL);
+   if(MathAbs(price - stop) >= level * Point - Point / 2)
+      return true;
+   if(FirstTime(IntegerToString(ticket) + ":" + action + ":stop level"))
+      Report(action + " for #" + IntegerToString(ticket) + " not sent: " + PriceText(stop) +
+             " is inside the broker's stop level of " + DoubleToString(level, 0) + " points", true);
+   return false;
   }
 
 // The ticket the rest of a partly closed position goes on under; 0 when there is none.
@@ -449,7 +502,7 @@ void CarryOut(string command)
       CommandValue(command, "TP", takeProfit);
       if(OrderType() <= OP_SELL || !CommandValue(command, "OP", price))
          price = OrderOpenPrice();
-      Modify(ticket, price, stopLoss, takeProfit, true);
+      Modify(ticket, price, stopLoss, takeProfit, "");
      }
    else
       if(CommandValue(command, "PC", value))
@@ -465,7 +518,7 @@ void CarryOut(string command)
             double open = OrderOpenPrice();
             double distance = value * Point;
             Modify(ticket, open, IsBuyType(OrderType()) ? open + distance : open - distance,
-                   OrderTakeProfit(), true);
+                   OrderTakeProfit(), "");
            }
          else
             if(CommandValue(command, "REV", value))
@@ -570,8 +623,9 @@ void ManagePositions()
         {
          double target = NormalizeDouble(OrderOpenPrice() + direction * g_beGain * Point, Digits);
          double stop = OrderStopLoss();
-         if(stop == 0 || (buy && stop < target) || (!buy && stop > target))
-            Modify(ticket, OrderOpenPrice(), target, OrderTakeProfit(), true);
+         if((stop == 0 || (buy && stop < target) || (!buy && stop > target)) &&
+            OutsideStopLevel(ticket, "Break-even", target, buy ? Bid : Ask))
+            Modify(ticket, OrderOpenPrice(), target, OrderTakeProfit(), "Break-even");
         }
       if(g_trailing && points >= g_tsStart && OrderSelect(ticket, SELECT_BY_TICKET))
         {
@@ -579,8 +633,9 @@ void ManagePositions()
                                          Digits);
          double stop = OrderStopLoss();
          double step = g_tsStep * Point;
-         if(stop == 0 || (buy && target >= stop + step) || (!buy && target <= stop - step))
-            Modify(ticket, OrderOpenPrice(), target, OrderTakeProfit(), false);
+         if((stop == 0 || (buy && target >= stop + step) || (!buy && target <= stop - step)) &&
+            OutsideStopLevel(ticket, "Trailing stop", target, buy ? Bid : Ask))
+            Modify(ticket, OrderOpenPrice(), target, OrderTakeProfit(), "Trailing stop");
         }
      }
    if(positions == 0)

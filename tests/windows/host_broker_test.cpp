@@ -1,9 +1,10 @@
 // The shipped advisor against brokers that are less kind than the plain simulated one: a click
-// on Buy, and Close All over two positions, and what the broker did, for each way a real broker
-// refuses or executes.
+// on Buy, Close All over two positions, a trailing stop, and what the broker did, for each way
+// a real broker refuses or executes.
 
 #include "support/HostProcess.h"
 #include "tools/ztm-host/TraderHands.h"
+#include "ui/options/OptionsLayout.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -14,8 +15,11 @@
 #include <vector>
 
 using namespace std::chrono_literals;
+using ztm::hostsim::FormControls;
 using ztm::hostsim::PanelControls;
+using ztm::hostsim::findShownWindow;
 using ztm::testing::dismissReports;
+using ztm::testing::eventually;
 using ztm::testing::Host;
 using ztm::testing::pinnedPanel;
 
@@ -159,5 +163,100 @@ TEST_P(HostBasket, CloseAllFinishesOldestFirstAndTellsARefusalOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Conditions, HostBasket,
                          ::testing::Range(0, static_cast<int>(std::size(kBaskets))));
+
+struct TrailingCondition {
+  const char* name;
+  const wchar_t* broker;
+  int refusals;         // trailing changes the broker refused
+  const char* told;     // the one report (a pattern)
+  bool modifiedAfter;   // the stop moved once the broker took it
+};
+
+// A buy with a trailing stop that follows at 100 points from the first tick on: what the broker
+// refuses tick after tick is told once.
+const TrailingCondition kTrailing[] = {
+    {"a trailing change refused on 100 ticks", L"--fault 136:100@1", 100,
+     R"(Trailing stop: Modifying #\d+: [^\n]* failed, error 136)", true},
+    {"a stop level wider than the trailing distance", L"--stop-level 150", 0,
+     R"(Trailing stop for #\d+ not sent: \S+ is inside the broker's stop level of 150 points)",
+     false},
+};
+
+class HostTrailing : public ::testing::TestWithParam<int> {};
+
+TEST_P(HostTrailing, ARefusalThatComesBackOnEveryTickIsToldOnce) {
+  const TrailingCondition& condition = kTrailing[GetParam()];
+  SCOPED_TRACE(condition.name);
+  const int magic = 500 + GetParam();
+  Host host(L"--symbol TRL --magic " + std::to_wstring(magic) + L" --settings Default " +
+            condition.broker);
+  ASSERT_TRUE(host.running());
+  const std::wstring title = L"TRL - " + std::to_wstring(magic);
+  HWND panelWindow = pinnedPanel(L"TRL,M1", title.c_str());
+  ASSERT_NE(panelWindow, nullptr) << host.output();
+  PanelControls panel(panelWindow);
+  ASSERT_TRUE(panel.chooseMenuItem("btnTools", "cmsTools", "tradeOptionsToolStripMenuItem"));
+  HWND optionsWindow = nullptr;
+  ASSERT_TRUE(eventually([&] {
+    return (optionsWindow = findShownWindow(L"ZelvanTradeManagerForm", L"Options")) != nullptr;
+  }));
+  FormControls options(optionsWindow, ztm::ui::buildOptionsForm());
+  options.tick("cbTrailingStop", true);
+  options.type("nudTrailingStart", L"-1000");
+  options.type("nudTrailingDistance", L"100");
+  options.type("nudTrailingStep", L"1");
+  PostMessageW(options.find("btnSave"), BM_CLICK, 0, 0);
+  ASSERT_TRUE(eventually([&] { return !IsWindow(optionsWindow); })) << "Ok closes the options";
+
+  panel.select("cmbLotMode", 0);
+  panel.type("nudLot", L"0.1");
+  panel.tick("cbSL", false);
+  panel.tick("cbTP", false);
+  panel.tick("cbPending", false);
+  panel.tick("cbMaxSpread", false);
+  panel.click("btnBuy");
+  ASSERT_FALSE(host.waitForLine(R"(broker: opened #\d+ buy)").empty()) << host.output();
+  std::vector<std::wstring> boxes;
+  const auto refusals = [&host] { return count(host.output(), "broker: refused modify"); };
+  if (condition.refusals > 0) {
+    EXPECT_TRUE(eventually([&] {
+      for (const auto& text : dismissReports(host)) boxes.push_back(text);
+      return refusals() >= condition.refusals;
+    }, 60s)) << host.output();
+  }
+  if (condition.modifiedAfter) {
+    EXPECT_FALSE(host.waitForLine(R"(broker: modified #\d+ sl 1\.\d+)").empty()) << host.output();
+  } else {
+    // Fifty ticks more after it was told: time for the advisor to have sent it, had it.
+    EXPECT_FALSE(host.waitForLine(condition.told).empty()) << host.output();
+    const std::string shown = host.output();
+    const std::regex tickLine(R"(tick (\d+) )");
+    int lastTick = 0;
+    for (auto it = std::sregex_iterator(shown.begin(), shown.end(), tickLine);
+         it != std::sregex_iterator(); ++it) {
+      lastTick = std::stoi((*it)[1].str());
+    }
+    EXPECT_FALSE(host.waitForLine("tick " + std::to_string(lastTick + 50) + " ").empty())
+        << host.output();
+    EXPECT_EQ(count(host.output(), "broker: modified"), 0) << host.output();
+  }
+  for (int look = 0; look < 20; ++look) {
+    for (const auto& text : dismissReports(host)) boxes.push_back(text);
+    Sleep(50);
+  }
+  const std::string output = host.output();
+  EXPECT_EQ(refusals(), condition.refusals) << output;
+  const std::regex told(condition.told);
+  EXPECT_GE(std::distance(std::sregex_iterator(output.begin(), output.end(), told),
+                          std::sregex_iterator()),
+            1)
+      << output;
+  EXPECT_EQ(boxes.size(), 1u) << "told once\n" << output;
+  PostMessageW(FindWindowW(nullptr, L"TRL,M1"), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(host.ended(60000)) << host.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, HostTrailing,
+                         ::testing::Range(0, static_cast<int>(std::size(kTrailing))));
 
 }  // namespace

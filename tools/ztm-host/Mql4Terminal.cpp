@@ -79,16 +79,19 @@ bool validLot(double lots) {
          near(steps, std::round(steps), 1e-6);
 }
 
-// Stops on the right side of the price they are measured from: for a position the price it
-// would close at, for a pending order its open price.
+// Stops on the right side of the price they are measured from (for a position the price it
+// would close at, for a pending order its open price), at least the stop level away.
 bool validStops(int type, double openPrice, double stopLoss, double takeProfit) {
   double reference = openPrice;
   if (type == OP_BUY) reference = Bid;
   if (type == OP_SELL) reference = Ask;
+  const double gap = terminal().setup.broker.stopLevel * Point - Point / 2;
   if (isBuy(type)) {
-    return (stopLoss == 0 || stopLoss < reference) && (takeProfit == 0 || takeProfit > reference);
+    return (stopLoss == 0 || stopLoss < reference - gap) &&
+           (takeProfit == 0 || takeProfit > reference + gap);
   }
-  return (stopLoss == 0 || stopLoss > reference) && (takeProfit == 0 || takeProfit < reference);
+  return (stopLoss == 0 || stopLoss > reference + gap) &&
+         (takeProfit == 0 || takeProfit < reference - gap);
 }
 
 bool validPendingPrice(int type, double price) {
@@ -182,7 +185,7 @@ double MarketInfo(string symbol, int type) {
     case MODE_POINT: return Point;
     case MODE_DIGITS: return Digits;
     case MODE_SPREAD: return std::round((Ask - Bid) / Point);
-    case MODE_STOPLEVEL: return 0;
+    case MODE_STOPLEVEL: return terminal().setup.broker.stopLevel;
     case MODE_TICKVALUE: return market().pointValue();
     case MODE_TICKSIZE: return Point;
     case MODE_MINLOT: return terminal().setup.broker.minLot;

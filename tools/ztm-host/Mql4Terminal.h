@@ -20,6 +20,7 @@ struct BrokerRules {
   // First in, first out: a position closes only when no older one of the symbol is open.
   bool fifo = false;
   double minLot = 0.01, lotStep = 0.01, maxLot = 100.0;
+  int stopLevel = 0;  // points between the price and a stop or target, at least
 };
 
 // What the host sets up before OnInit and moves on each tick.
