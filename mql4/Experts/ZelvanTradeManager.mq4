@@ -181,12 +181,37 @@ bool OutsideStopLevel(int ticket, string action, double stop, double price)
    return false;
   }
 
-// The ticket the rest of a partly closed position goes on under; 0 when there is none.
-int RemainderOf(int ticket)
+// Tickets of the orders open now, ";12;13;".
+string OpenTickets()
+  {
+   string list = ";";
+   for(int i = 0; i < OrdersTotal(); i++)
+      if(OrderSelect(i, SELECT_BY_POS, MODE_TRADES))
+         list += IntegerToString(OrderTicket()) + ";";
+   return list;
+  }
+
+// The ticket the rest of a partly closed position goes on under; 0 when none is found. Most
+// brokers link it by its comment ("from #12", which "from #123" is not); others keep the
+// original comment, and the rest is then the new order of the same type, open time, open price
+// and magic number.
+int RemainderOf(int ticket, int type, datetime opened, double openPrice, string before)
   {
    string mark = "from #" + IntegerToString(ticket);
    for(int i = OrdersTotal() - 1; i >= 0; i--)
-      if(OrderSelect(i, SELECT_BY_POS, MODE_TRADES) && StringFind(OrderComment(), mark) >= 0)
+     {
+      if(!OrderSelect(i, SELECT_BY_POS, MODE_TRADES))
+         continue;
+      int at = StringFind(OrderComment(), mark);
+      int next = StringGetCharacter(OrderComment(), at + StringLen(mark));
+      if(at >= 0 && (next < '0' || next > '9'))
+         return OrderTicket();
+     }
+   for(int i = OrdersTotal() - 1; i >= 0; i--)
+      if(OrderSelect(i, SELECT_BY_POS, MODE_TRADES) &&
+         StringFind(before, ";" + IntegerToString(OrderTicket()) + ";") < 0 &&
+         OrderType() == type && OrderOpenTime() == opened && OrderOpenPrice() == openPrice &&
+         OrderMagicNumber() == MagicNumber)
          return OrderTicket();
    return 0;
   }
@@ -217,8 +242,12 @@ int CloseSelected(double percent)
       Report("Closing " + DoubleToString(percent, 0) + "% of " + name + " is less than one lot step", true);
       return -1;
      }
-   int side = OrderType() == OP_BUY ? 1 : 0;
-   double price = OrderType() == OP_BUY ? Bid : Ask;
+   int type = OrderType();
+   datetime opened = OrderOpenTime();
+   double openPrice = OrderOpenPrice();
+   string before = OpenTickets();
+   int side = type == OP_BUY ? 1 : 0;
+   double price = type == OP_BUY ? Bid : Ask;
    if(!OrderClose(ticket, part, price, getSlippage(Symbol(), MagicNumber, side), clrNONE))
      {
       ReportRefusal(Failure("Closing " + DoubleToString(part, g_lotDigits) + " lots of " + name));
@@ -228,7 +257,7 @@ int CloseSelected(double percent)
           PriceText(price), false);
    if(part >= lots)
       return 0;
-   return RemainderOf(ticket);
+   return RemainderOf(ticket, type, opened, openPrice, before);
   }
 
 bool InBasket(int slot, int type)
@@ -688,7 +717,7 @@ void ManagePartialCloses()
       int points = ProfitPoints();
       string done = getCompletedPartialClose(Symbol(), MagicNumber, ticket);
       string rest = g_levels + ";";
-      for(int level = 0; StringLen(rest) > 0; level++)
+      while(StringLen(rest) > 0)
         {
          int end = StringFind(rest, ";");
          string item = StringSubstr(rest, 0, end);
@@ -696,6 +725,9 @@ void ManagePartialCloses()
          int colon = StringFind(item, ":");
          double levelPoints = StringToDouble(StringSubstr(item, 0, colon));
          double percent = StringToDouble(StringSubstr(item, colon + 1));
+         // A level is known by its points, which no other level in use has: its record stays
+         // right when the trader reorders, inserts or deletes levels.
+         int level = (int)MathRound(levelPoints);
          bool reached = levelPoints > 0 ? points >= levelPoints : points <= levelPoints;
          if(!reached || LevelDone(done, level))
             continue;

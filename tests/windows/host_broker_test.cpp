@@ -1,8 +1,9 @@
 // The shipped advisor against brokers that are less kind than the plain simulated one: a click
-// on Buy, Close All over two positions, a trailing stop, and what the broker did, for each way
-// a real broker refuses or executes.
+// on Buy, Close All over two positions, a trailing stop, a partial-close level, and what the
+// broker did, for each way a real broker refuses or executes.
 
 #include "support/HostProcess.h"
+#include "support/OptionsHands.h"
 #include "tools/ztm-host/TraderHands.h"
 #include "ui/options/OptionsLayout.h"
 
@@ -17,7 +18,6 @@
 using namespace std::chrono_literals;
 using ztm::hostsim::FormControls;
 using ztm::hostsim::PanelControls;
-using ztm::hostsim::findShownWindow;
 using ztm::testing::dismissReports;
 using ztm::testing::eventually;
 using ztm::testing::Host;
@@ -195,11 +195,8 @@ TEST_P(HostTrailing, ARefusalThatComesBackOnEveryTickIsToldOnce) {
   HWND panelWindow = pinnedPanel(L"TRL,M1", title.c_str());
   ASSERT_NE(panelWindow, nullptr) << host.output();
   PanelControls panel(panelWindow);
-  ASSERT_TRUE(panel.chooseMenuItem("btnTools", "cmsTools", "tradeOptionsToolStripMenuItem"));
-  HWND optionsWindow = nullptr;
-  ASSERT_TRUE(eventually([&] {
-    return (optionsWindow = findShownWindow(L"ZelvanTradeManagerForm", L"Options")) != nullptr;
-  }));
+  HWND optionsWindow = ztm::testing::openOptions(panel);
+  ASSERT_NE(optionsWindow, nullptr) << host.output();
   FormControls options(optionsWindow, ztm::ui::buildOptionsForm());
   options.tick("cbTrailingStop", true);
   options.type("nudTrailingStart", L"-1000");
@@ -258,5 +255,57 @@ TEST_P(HostTrailing, ARefusalThatComesBackOnEveryTickIsToldOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Conditions, HostTrailing,
                          ::testing::Range(0, static_cast<int>(std::size(kTrailing))));
+
+struct PartialCloseCondition {
+  const char* name;
+  const wchar_t* broker;
+};
+
+// A level at -1 point closing half, which a fresh buy reaches at once (its spread is a loss):
+// whatever the broker writes in the rest's comment, the level closes once.
+const PartialCloseCondition kPartialCloses[] = {
+    {"the rest's comment says from #ticket", L""},
+    {"the rest keeps the original comment", L"--rest-keeps-comment"},
+};
+
+class HostPartialClose : public ::testing::TestWithParam<int> {};
+
+TEST_P(HostPartialClose, ALevelClosesOncePerPosition) {
+  const PartialCloseCondition& condition = kPartialCloses[GetParam()];
+  SCOPED_TRACE(condition.name);
+  const int magic = 600 + GetParam();
+  Host host(L"--symbol PCL --magic " + std::to_wstring(magic) + L" --settings Default " +
+            condition.broker);
+  ASSERT_TRUE(host.running());
+  const std::wstring title = L"PCL - " + std::to_wstring(magic);
+  HWND panelWindow = pinnedPanel(L"PCL,M1", title.c_str());
+  ASSERT_NE(panelWindow, nullptr) << host.output();
+  PanelControls panel(panelWindow);
+  HWND optionsWindow = ztm::testing::openOptions(panel);
+  ASSERT_NE(optionsWindow, nullptr) << host.output();
+  ztm::testing::addLevel(optionsWindow, L"-1");
+  ASSERT_FALSE(HasFatalFailure());
+  FormControls options(optionsWindow, ztm::ui::buildOptionsForm());
+  PostMessageW(options.find("btnSave"), BM_CLICK, 0, 0);
+  ASSERT_TRUE(eventually([&] { return !IsWindow(optionsWindow); })) << "Ok closes the options";
+
+  panel.select("cmbLotMode", 0);
+  panel.type("nudLot", L"0.5");
+  for (const char* box : {"cbSL", "cbTP", "cbPending", "cbMaxSpread"}) panel.tick(box, false);
+  panel.click("btnBuy");
+  const std::vector<std::string> closed =
+      host.waitForLine(R"(broker: closed 0\.25 of #\d+ at \S+, rest #\d+\n[\s\S]*?tick (\d+) )");
+  ASSERT_FALSE(closed.empty()) << host.output();
+  // Fifty ticks on, the rest is still whole.
+  EXPECT_FALSE(host.waitForLine("tick " + std::to_string(std::stoi(closed[1]) + 50) + " ").empty())
+      << host.output();
+  EXPECT_EQ(count(host.output(), "broker: closed"), 1) << host.output();
+  dismissReports(host);
+  PostMessageW(FindWindowW(nullptr, L"PCL,M1"), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(host.ended(60000)) << host.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, HostPartialClose,
+                         ::testing::Range(0, static_cast<int>(std::size(kPartialCloses))));
 
 }  // namespace

@@ -2,15 +2,14 @@
 // options reaches the advisor's management of its positions at once, a preset keeps it, and a
 // panel opened again with that preset has it all back.
 
-#include "settings/SettingsDefaults.h"
 #include "support/HostProcess.h"
+#include "support/OptionsHands.h"
 #include "tools/ztm-host/TraderHands.h"
 #include "ui/options/OptionsLayout.h"
 #include "ui/presets/Presets.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -20,60 +19,12 @@ namespace {
 using namespace ztm::testing;
 using ztm::hostsim::FormControls;
 using ztm::hostsim::PanelControls;
-using ztm::hostsim::findShownWindow;
 
 constexpr wchar_t kChart[] = L"OPT,M1";
 constexpr wchar_t kPanel[] = L"OPT - 31";
 
-struct ChildSearch {
-  const wchar_t* className;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK matchChildClass(HWND window, LPARAM data) {
-  auto& wanted = *reinterpret_cast<ChildSearch*>(data);
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  if (wcscmp(name, wanted.className) != 0) return TRUE;
-  wanted.found = window;
-  return FALSE;
-}
-
-// The first window of this class among all the descendants of `root`.
-HWND childOfClass(HWND root, const wchar_t* className) {
-  ChildSearch wanted{className};
-  EnumChildWindows(root, &matchChildClass, reinterpret_cast<LPARAM>(&wanted));
-  return wanted.found;
-}
-
-void postClick(HWND window, int x, int y) {
-  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-  PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
-
-// The Tools menu's item chosen as a trader may; the window it opens, once shown.
-HWND fromToolsMenu(const PanelControls& panel, const std::string& item, const wchar_t* title) {
-  if (!panel.chooseMenuItem("btnTools", "cmsTools", item)) return nullptr;
-  HWND window = nullptr;
-  eventually([&] {
-    return (window = findShownWindow(L"ZelvanTradeManagerForm", title)) != nullptr;
-  });
-  return window;
-}
-
-HWND openOptions(const PanelControls& panel) {
-  return fromToolsMenu(panel, "tradeOptionsToolStripMenuItem", L"Options");
-}
 HWND openPresets(const PanelControls& panel) {
   return fromToolsMenu(panel, "presetsToolStripMenuItem", L"Presets");
-}
-
-// Shows the tab at `index` of the options window as a click on its header does.
-void selectTab(HWND options, int index) {
-  HWND tabs = childOfClass(options, WC_TABCONTROLW);
-  RECT area = {};
-  GetClientRect(tabs, &area);
-  postClick(tabs, (2 * index + 1) * area.right / 10, 10);
 }
 
 bool closes(HWND window) {
@@ -115,26 +66,9 @@ TEST(HostOptions, OptionsActAtOnceAPresetKeepsThemAndAPanelOpenedWithItHasThemBa
     options.type("nudTrailingStart", L"-1000");
     options.type("nudTrailingDistance", L"100");
     options.type("nudTrailingStep", L"1");
-    selectTab(optionsWindow, 1);
-    // A click on the Use cell of the new-entry row, right of the row headers (20 pixels) and
-    // under the header and the levels (each one row high): a level of 0 points and 50 percent,
-    // in use. Ok refuses 0 points, so the level gets -1: on the loss side, which a fresh buy
-    // reaches at once (its spread is a loss).
-    ztm::hostsim::GridHands levelGrid(optionsWindow);
-    HWND grid = levelGrid.grid();
-    ASSERT_NE(grid, nullptr);
-    const auto levels = static_cast<int>(
-        ztm::buildDefaultSettingsSet({2024, 1, 1, 0, 0, 0}, "").list()[6].size());
-    const std::size_t lines = levelGrid.content().size();
-    RECT area = {};
-    GetClientRect(grid, &area);
-    postClick(grid, 20 + (area.right - 20) / 8, 22 * (levels + 1) + 11);
-    ASSERT_TRUE(eventually([&] { return levelGrid.content().size() > lines; })) << "a new level";
-    levelGrid.moveTo(levels, 1);  // its points, edited once current
-    HWND editor = nullptr;
-    ASSERT_TRUE(eventually([&] { return (editor = levelGrid.editor()) != nullptr; }));
-    levelGrid.typeInEditor(editor, L"-1");
-    ASSERT_TRUE(eventually([&] { return levelGrid.editor() == nullptr; })) << "Enter ends the edit";
+    // A level of 0 points and 50 percent, in use, is refused at Ok: it gets -1, on the loss
+    // side, which a fresh buy reaches at once (its spread is a loss).
+    addLevel(optionsWindow, L"-1");
     PostMessageW(options.find("btnSave"), BM_CLICK, 0, 0);
     ASSERT_TRUE(closes(optionsWindow)) << "Ok closes the options";
 

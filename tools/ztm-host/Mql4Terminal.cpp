@@ -328,7 +328,7 @@ bool OrderClose(int ticket, double lots, double price, int slippage, color) {
   }
   if (!validLot(lots) || lots > order->lot + 1e-9) return fail(ERR_INVALID_TRADE_VOLUME);
   if (!near(price, order->type == OP_BUY ? Bid : Ask, slippage * Point)) return fail(ERR_REQUOTE);
-  const int rest = market().close(ticket, lots);
+  const int rest = market().close(ticket, lots, terminal().setup.broker.restKeepsComment);
   journal("closed " + lotText(lots) + " of #" + std::to_string(ticket) + " at " +
           priceText(price) + (rest > 0 ? ", rest #" + std::to_string(rest) : std::string()));
   return true;
@@ -353,6 +353,11 @@ string DoubleToString(double value, int digits) {
 double StringToDouble(string text) { return std::strtod(text.utf8().c_str(), nullptr); }
 long long StringToInteger(string text) { return std::strtoll(text.utf8().c_str(), nullptr, 10); }
 int StringLen(string text) { return static_cast<int>(text.text().size()); }
+
+int StringGetCharacter(string text, int position) {
+  if (position < 0 || position >= StringLen(text)) return 0;
+  return text.text()[static_cast<size_t>(position)];
+}
 
 int StringFind(string text, string match, int start) {
   if (start < 0 || start > StringLen(text)) return -1;

@@ -21,6 +21,8 @@ struct BrokerRules {
   bool fifo = false;
   double minLot = 0.01, lotStep = 0.01, maxLot = 100.0;
   int stopLevel = 0;  // points between the price and a stop or target, at least
+  // The rest of a partly closed position keeps the original comment instead of "from #ticket".
+  bool restKeepsComment = false;
 };
 
 // What the host sets up before OnInit and moves on each tick.
@@ -88,6 +90,7 @@ string DoubleToString(double value, int digits = 8);
 double StringToDouble(string text);
 long long StringToInteger(string text);
 int StringLen(string text);
+int StringGetCharacter(string text, int position);
 int StringFind(string text, string match, int start = 0);
 string StringSubstr(string text, int start, int length = -1);
 double NormalizeDouble(double value, int digits);

@@ -94,7 +94,7 @@ int SimulatedMarket::open(int type, double lot, double price, double stopLoss, d
   return order.ticket;
 }
 
-int SimulatedMarket::close(int ticket, double lots) {
+int SimulatedMarket::close(int ticket, double lots, bool restKeepsComment) {
   auto it = std::find_if(orders_.begin(), orders_.end(), [&](const SimOrder& o) { return o.ticket == ticket; });
   if (it == orders_.end()) return -1;
   const double closed = std::min(lots, it->lot);
@@ -104,7 +104,7 @@ int SimulatedMarket::close(int ticket, double lots) {
   rest.lot = std::round((rest.lot - closed) * 1e8) / 1e8;
   if (rest.lot <= 0) return 0;
   rest.ticket = nextTicket_++;
-  rest.comment = "from #" + std::to_string(ticket);
+  if (!restKeepsComment) rest.comment = "from #" + std::to_string(ticket);
   orders_.push_back(rest);
   return rest.ticket;
 }

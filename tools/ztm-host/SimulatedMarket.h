@@ -43,9 +43,9 @@ class SimulatedMarket {
   int open(int type, double lot, double price, double stopLoss, double takeProfit,
            std::string comment, int magic, long long openTime);
   // Closes `lots` of a position. As a real broker does, the rest goes on under a new ticket whose
-  // comment says "from #ticket"; returns that ticket, 0 when nothing is left, -1 for an unknown
-  // ticket.
-  int close(int ticket, double lots);
+  // comment says "from #ticket", or keeps the original comment where the broker does that;
+  // returns that ticket, 0 when nothing is left, -1 for an unknown ticket.
+  int close(int ticket, double lots, bool restKeepsComment = false);
   bool modify(int ticket, double stopLoss, double takeProfit, double openPrice);
   // Deletes a pending order.
   bool remove(int ticket);

@@ -8,7 +8,8 @@
 // --fault ERROR:COUNT[@AFTER] (after AFTER requests, the next COUNT trade requests fail with
 // ERROR, say 146:1) --fifo (a position closes only when no older one is open, else error 150)
 // --lot-step STEP --min-lot LOT (the symbol's lots; 0.01 and 0.01 unless given)
-// --stop-level POINTS (stops and targets at least this far from the price, else error 130).
+// --stop-level POINTS (stops and targets at least this far from the price, else error 130)
+// --rest-keeps-comment (the rest of a partly closed position keeps its comment, no "from #").
 
 #include "base/Utf.h"
 #include "platform/win32/OwnedHandles.h"
@@ -306,6 +307,7 @@ int main(int argc, char** argv) {
     else if (arg == "--lot-step") options.broker.lotStep = std::atof(next), ++i;
     else if (arg == "--min-lot") options.broker.minLot = std::atof(next), ++i;
     else if (arg == "--stop-level") options.broker.stopLevel = std::atoi(next), ++i;
+    else if (arg == "--rest-keeps-comment") options.broker.restKeepsComment = true;
     else if (arg == "--fault") {
       // ERROR:COUNT[@AFTER], say 146:1 for one busy trade context, 146:1@2 for the third request.
       options.broker.faultError = std::atoi(next);
