@@ -253,13 +253,14 @@ TEST_F(Dll, ReportsOpenOncePerTextThreeAtATimeAndTheRestAreCounted) {
   for (int tick = 0; tick < 4; ++tick) {
     library().showInfo(u"REPORTS", 5, u"Trailing stop refused", u"Trailing stop", 1);
   }
+  // Failures all: the factory settings show those and keep executions to themselves.
   for (const char16_t* text : {u"B", u"C", u"D", u"E"}) {
-    library().showInfo(u"REPORTS", 5, text, u"Report", 0);
+    library().showInfo(u"REPORTS", 5, text, u"Report", 1);
   }
   EXPECT_TRUE(eventually([] { return openBoxes() == 3; }));
   held.release();
   EXPECT_TRUE(eventually([] { return openBoxes() == 0; }));
-  library().showInfo(u"REPORTS", 5, u"F", u"Report", 0);
+  library().showInfo(u"REPORTS", 5, u"F", u"Report", 1);
   EXPECT_TRUE(eventually([this] { return watcher.seen().size() == 4; }));
   const auto seen = watcher.seen();
   ASSERT_EQ(seen.size(), 4u);
