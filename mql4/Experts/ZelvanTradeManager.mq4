@@ -786,10 +786,15 @@ int OnInit()
    g_lastSecond = TimeToString(TimeCurrent(), TIME_DATE | TIME_SECONDS);
    g_levels = getPartialCloseList(Symbol(), MagicNumber);
    ReadManagementValues();
+   if(!IsTesting())
+      EventSetMillisecondTimer(200);
    return INIT_SUCCEEDED;
   }
 
-void OnTick()
+// Everything the panel asks for and the positions need, on every tick and, on a live chart, every
+// timer event: without ticks (a quiet market, a weekend) a click still goes within a fifth of a
+// second.
+void Serve()
   {
    if(checkClose(Symbol(), MagicNumber))
      {
@@ -820,8 +825,20 @@ void OnTick()
    g_ownOrders = ownOrders;
   }
 
+void OnTick()
+  {
+   Serve();
+  }
+
+// Live charts only: the tester sends no timer events.
+void OnTimer()
+  {
+   Serve();
+  }
+
 void OnDeinit(const int reason)
   {
+   EventKillTimer();
    // A panel of the same symbol and magic that another advisor opened stays.
    if(g_opened)
       closeWindow(Symbol(), MagicNumber);

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
+#include <iostream>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -307,5 +310,36 @@ TEST_P(HostPartialClose, ALevelClosesOncePerPosition) {
 
 INSTANTIATE_TEST_SUITE_P(Conditions, HostPartialClose,
                          ::testing::Range(0, static_cast<int>(std::size(kPartialCloses))));
+
+// No tick at all after the panel opens, as over a weekend: every click on Buy still reaches the
+// broker, through the advisor's timer. A benchmark too, not a timed check: it prints the time
+// from the click to the broker's order.
+TEST(HostQuietMarket, EveryClickReachesTheBrokerWithoutATick) {
+  Host host(L"--symbol QUI --magic 700 --settings Default --quiet-after 0");
+  ASSERT_TRUE(host.running());
+  HWND panelWindow = pinnedPanel(L"QUI,M1", L"QUI - 700");
+  ASSERT_NE(panelWindow, nullptr) << host.output();
+  PanelControls panel(panelWindow);
+  panel.select("cmbLotMode", 0);
+  panel.type("nudLot", L"0.1");
+  for (const char* box : {"cbSL", "cbTP", "cbPending", "cbMaxSpread"}) panel.tick(box, false);
+  constexpr int kClicks = 30;
+  std::vector<double> waits;
+  for (int click = 1; click <= kClicks; ++click) {
+    const auto clicked = std::chrono::steady_clock::now();
+    panel.click("btnBuy");
+    ASSERT_TRUE(eventually([&] { return count(host.output(), "broker: opened #") >= click; }, 10s))
+        << "click " << click << "\n" << host.output();
+    waits.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clicked).count());
+  }
+  EXPECT_EQ(host.output().find("\ntick "), std::string::npos) << "no tick came";
+  std::sort(waits.begin(), waits.end());
+  std::cout << "click to order without ticks: median " << waits[kClicks / 2] << " ms, worst "
+            << waits.back() << " ms over " << kClicks << " clicks\n";
+  dismissReports(host);
+  PostMessageW(FindWindowW(nullptr, L"QUI,M1"), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(host.ended(60000)) << host.output();
+}
 
 }  // namespace

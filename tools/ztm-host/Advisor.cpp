@@ -18,7 +18,7 @@ namespace ztm::mql4 {
 namespace ztm::mql4 {
 
 AdvisorEntry advisorEntry() {
-  return {&OnInit, &OnTick, &OnDeinit, &MagicNumber, &SettingsName};
+  return {&OnInit, &OnTick, &OnTimer, &OnDeinit, &MagicNumber, &SettingsName};
 }
 
 }  // namespace ztm::mql4

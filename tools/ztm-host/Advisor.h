@@ -8,6 +8,7 @@ namespace ztm::mql4 {
 struct AdvisorEntry {
   int (*onInit)();
   void (*onTick)();
+  void (*onTimer)();
   void (*onDeinit)(const int reason);
   int* magicNumber;
   string* settingsName;

@@ -19,6 +19,7 @@ struct Terminal {
   int selected = 0;  // ticket of the selected order
   int lastError = 0;
   bool removeRequested = false;
+  int timerMilliseconds = 0;
 };
 
 Terminal& terminal() {
@@ -146,6 +147,8 @@ void nextTick() {
 
 bool removeRequested() { return terminal().removeRequested; }
 
+int timerMilliseconds() { return IsTesting() ? 0 : terminal().timerMilliseconds; }
+
 datetime datetimeOf(int year, int month, int day, int hour, int minute, int second) {
   return daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
 }
@@ -226,6 +229,14 @@ int GetLastError() {
 }
 
 void ExpertRemove() { terminal().removeRequested = true; }
+
+bool EventSetMillisecondTimer(int milliseconds) {
+  if (milliseconds <= 0) return false;
+  terminal().timerMilliseconds = milliseconds;
+  return true;
+}
+
+void EventKillTimer() { terminal().timerMilliseconds = 0; }
 
 int OrdersTotal() { return static_cast<int>(market().orders().size()); }
 

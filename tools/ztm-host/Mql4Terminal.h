@@ -41,6 +41,8 @@ void attachTerminal(const TerminalSetup& setup);
 void nextTick();
 // True once the advisor has called ExpertRemove.
 bool removeRequested();
+// The advisor's timer, 0 when it has none; the tester has none, as the terminal's.
+int timerMilliseconds();
 datetime datetimeOf(int year, int month, int day, int hour, int minute, int second);
 
 extern double Bid, Ask, Point;
@@ -60,6 +62,8 @@ datetime TimeCurrent();
 string TimeToString(datetime value, int mode = TIME_DATE | TIME_MINUTES);
 int GetLastError();
 void ExpertRemove();
+bool EventSetMillisecondTimer(int milliseconds);
+void EventKillTimer();
 
 int OrdersTotal();
 bool OrderSelect(int index, int select, int pool = MODE_TRADES);

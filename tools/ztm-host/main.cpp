@@ -4,6 +4,7 @@
 // library's cost per tick and the process's private bytes every 100,000 ticks) --ticks N (remove the advisor after N ticks) --dll PATH
 // --show-orders (a trader places three orders on the panel and opens its order table)
 // --tester-speed N (a trader sets the panel's tester speed to N as soon as it shows)
+// --quiet-after N (live: no tick after the first N; the advisor's timer goes on)
 // --market-execution (market orders fill at the market and refuse stops, error 130)
 // --fault ERROR:COUNT[@AFTER] (after AFTER requests, the next COUNT trade requests fail with
 // ERROR, say 146:1) --fifo (a position closes only when no older one is open, else error 150)
@@ -20,6 +21,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -115,6 +117,7 @@ struct HostOptions {
   int tickLimit = 0;
   bool showOrders = false;
   int testerSpeed = 0;  // 0: as the panel's settings have it
+  int quietAfter = -1;  // live: no tick after this many (a weekend); -1: ticks all along
   mql4::BrokerRules broker;
 };
 
@@ -191,9 +194,22 @@ void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& tick
   int reason = REASON_INITFAILED;
   const mql4::ImportStats before = mql4::importStats();
   std::vector<std::size_t> memory;
-  const auto started = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
+  auto tickDue = started + std::chrono::milliseconds(kTickMs);
+  auto timerDue = started;
+  int timerSet = 0;
   while (opened) {
-    if (!options.tester) std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
+    const bool ticking = options.tester || options.quietAfter < 0 || ticks < options.quietAfter;
+    if (!options.tester) {
+      // The next tick or timer event, whichever comes first; a look at the chart at least as often.
+      const int timer = mql4::timerMilliseconds();
+      if (timer != timerSet) timerDue = Clock::now() + std::chrono::milliseconds(timerSet = timer);
+      auto wake = Clock::now() + std::chrono::milliseconds(kTickMs);
+      if (ticking) wake = std::min(wake, tickDue);
+      if (timer > 0) wake = std::min(wake, timerDue);
+      std::this_thread::sleep_until(wake);
+    }
     if (chart.removeAdvisor) {
       reason = REASON_CHARTCLOSE;
       break;
@@ -202,6 +218,17 @@ void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& tick
       reason = REASON_REMOVE;
       break;
     }
+    if (!options.tester && timerSet > 0 && Clock::now() >= timerDue) {
+      timerDue += std::chrono::milliseconds(timerSet);
+      advisor.onTimer();
+      if (mql4::removeRequested()) {
+        std::printf("the panel was closed: the advisor removed itself after %d ticks\n", ticks);
+        reason = REASON_REMOVE;
+        break;
+      }
+    }
+    if (!ticking || (!options.tester && Clock::now() < tickDue)) continue;
+    tickDue += std::chrono::milliseconds(kTickMs);
     {
       std::lock_guard guard(chart.marketMutex);
       mql4::nextTick();
@@ -302,6 +329,7 @@ int main(int argc, char** argv) {
     else if (arg == "--tester") options.tester = true;
     else if (arg == "--show-orders") options.showOrders = true;
     else if (arg == "--tester-speed") options.testerSpeed = std::atoi(next), ++i;
+    else if (arg == "--quiet-after") options.quietAfter = std::atoi(next), ++i;
     else if (arg == "--market-execution") options.broker.marketExecution = true;
     else if (arg == "--fifo") options.broker.fifo = true;
     else if (arg == "--lot-step") options.broker.lotStep = std::atof(next), ++i;
