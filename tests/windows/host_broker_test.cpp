@@ -1,6 +1,6 @@
 // The shipped advisor against brokers that are less kind than the plain simulated one: a click
-// on Buy, Close All over two positions, a trailing stop, a partial-close level, and what the
-// broker did, for each way a real broker refuses or executes.
+// on Buy, Close All over two positions, a trailing stop, a partial-close level, a market without
+// ticks, and what the broker did, for each way a real broker refuses or executes.
 
 #include "support/HostProcess.h"
 #include "support/OptionsHands.h"
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <regex>
@@ -34,7 +35,82 @@ int count(const std::string& text, const std::string& part) {
   return found;
 }
 
-struct Condition {
+long matches(const std::string& text, const char* pattern) {
+  const std::regex wanted(pattern);
+  return std::distance(std::sregex_iterator(text.begin(), text.end(), wanted),
+                       std::sregex_iterator());
+}
+
+// ztm-host.exe with the factory settings and a broker that runs by `broker`, its panel shown.
+class Chart {
+ public:
+  Chart(const std::wstring& symbol, int magic, const std::wstring& broker)
+      : symbol_(symbol),
+        host_(L"--symbol " + symbol + L" --magic " + std::to_wstring(magic) +
+              L" --settings Default " + broker) {
+    const std::wstring title = symbol + L" - " + std::to_wstring(magic);
+    if (host_.running()) window_ = pinnedPanel((symbol + L",M1").c_str(), title.c_str());
+  }
+  // Closed as the trader closes a chart: the advisor stops and the host ends.
+  ~Chart() {
+    dismissReports(host_);
+    PostMessageW(FindWindowW(nullptr, (symbol_ + L",M1").c_str()), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(host_.ended(60000)) << host_.output();
+  }
+
+  bool shown() const { return window_ != nullptr; }
+  const Host& host() const { return host_; }
+  std::string output() const { return host_.output(); }
+  PanelControls panel() const { return PanelControls(window_); }
+
+  // Market orders of `lot`, with no stop loss, take profit or spread limit unless set after.
+  void marketOrders(const wchar_t* lot) const {
+    const PanelControls controls = panel();
+    controls.select("cmbLotMode", 0);
+    controls.type("nudLot", lot);
+    for (const char* box : {"cbSL", "cbTP", "cbPending", "cbMaxSpread"}) controls.tick(box, false);
+  }
+
+  // The options window opened from the Tools menu, changed by `change`, and closed with Ok.
+  void setOptions(const std::function<void(HWND, const FormControls&)>& change) const {
+    HWND window = ztm::testing::openOptions(panel());
+    ASSERT_NE(window, nullptr) << output();
+    FormControls options(window, ztm::ui::buildOptionsForm());
+    change(window, options);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    PostMessageW(options.find("btnSave"), BM_CLICK, 0, 0);
+    ASSERT_TRUE(eventually([&] { return !IsWindow(window); })) << "Ok closes the options";
+  }
+
+  // The boxes the advisor's reports opened from now for a second, answered.
+  std::vector<std::wstring> reportsForASecond() const {
+    std::vector<std::wstring> boxes;
+    for (int look = 0; look < 20; ++look) {
+      for (const auto& text : dismissReports(host_)) boxes.push_back(text);
+      Sleep(50);
+    }
+    return boxes;
+  }
+
+  // Waits until the host has written its tick count `ticks` further than now.
+  bool waitTicks(int ticks) const {
+    const std::string shown = output();
+    const std::regex tickLine(R"(tick (\d+) )");
+    int last = 0;
+    for (auto it = std::sregex_iterator(shown.begin(), shown.end(), tickLine);
+         it != std::sregex_iterator(); ++it) {
+      last = std::stoi((*it)[1].str());
+    }
+    return !host_.waitForLine("tick " + std::to_string(last + ticks) + " ").empty();
+  }
+
+ private:
+  std::wstring symbol_;
+  Host host_;
+  HWND window_ = nullptr;
+};
+
+struct BuyCondition {
   const char* name;
   const wchar_t* broker;   // the host's broker options
   const wchar_t* lot;      // typed in the panel's lot
@@ -44,7 +120,7 @@ struct Condition {
 };
 
 // A fixed lot with a stop loss 200 and a take profit 400 points away.
-const Condition kConditions[] = {
+const BuyCondition kBuys[] = {
     {"market execution: the stops follow the fill", L"--market-execution", L"0.1", 1,
      R"(broker: opened #(\d+) buy 0\.10 at \S+ sl 0\.00000 tp 0\.00000 [\s\S]*broker: modified #\1 sl 1\.\d+ tp 1\.\d+)",
      R"(Buy #\d+: 0\.10 lots)"},
@@ -60,49 +136,34 @@ const Condition kConditions[] = {
      L"0.0157", 1, R"(broker: opened #\d+ buy 0\.015 at)", R"(Buy #\d+: 0\.015 lots)"},
 };
 
-class HostBroker : public ::testing::TestWithParam<int> {};
+class HostBuy : public ::testing::TestWithParam<int> {};
 
-TEST_P(HostBroker, OneClickOnBuyLeavesWhatTheBrokerMustHold) {
-  const Condition& condition = kConditions[GetParam()];
+TEST_P(HostBuy, OneClickLeavesWhatTheBrokerMustHold) {
+  const BuyCondition& condition = kBuys[GetParam()];
   SCOPED_TRACE(condition.name);
-  const int magic = 300 + GetParam();
-  Host host(L"--symbol BRK --magic " + std::to_wstring(magic) + L" --settings Default " +
-            condition.broker);
-  ASSERT_TRUE(host.running());
-  const std::wstring title = L"BRK - " + std::to_wstring(magic);
-  HWND panel = pinnedPanel(L"BRK,M1", title.c_str());
-  ASSERT_NE(panel, nullptr) << host.output();
-  PanelControls controls(panel);
-  controls.select("cmbLotMode", 0);
-  controls.type("nudLot", condition.lot);
-  controls.tick("cbSL", true);
-  controls.select("cmbSL", 0);
-  controls.type("nudSL", L"200");
-  controls.tick("cbTP", true);
-  controls.select("cmbTP", 0);
-  controls.type("nudTP", L"400");
-  controls.tick("cbPending", false);
-  controls.tick("cbMaxSpread", false);
-  controls.click("btnBuy");
+  Chart chart(L"BRK", 300 + GetParam(), condition.broker);
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.marketOrders(condition.lot);
+  const PanelControls panel = chart.panel();
+  panel.tick("cbSL", true);
+  panel.select("cmbSL", 0);
+  panel.type("nudSL", L"200");
+  panel.tick("cbTP", true);
+  panel.select("cmbTP", 0);
+  panel.type("nudTP", L"400");
+  panel.click("btnBuy");
 
-  ASSERT_FALSE(host.waitForLine(condition.report).empty()) << host.output();
-  const std::string output = host.output();
+  ASSERT_FALSE(chart.host().waitForLine(condition.report).empty()) << chart.output();
+  const std::string output = chart.output();
   EXPECT_EQ(count(output, "broker: opened #"), condition.opened) << output;
   if (*condition.journal) {
-    EXPECT_FALSE(host.waitForLine(condition.journal, 1s).empty()) << output;
+    EXPECT_FALSE(chart.host().waitForLine(condition.journal, 1s).empty()) << output;
   }
-  const std::regex report(condition.report);
-  EXPECT_EQ(std::distance(std::sregex_iterator(output.begin(), output.end(), report),
-                          std::sregex_iterator()),
-            1)
-      << "one report for the click\n" << output;
-  dismissReports(host);
-  PostMessageW(FindWindowW(nullptr, L"BRK,M1"), WM_CLOSE, 0, 0);
-  EXPECT_TRUE(host.ended(60000)) << host.output();
+  EXPECT_EQ(matches(output, condition.report), 1) << "one report for the click\n" << output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Conditions, HostBroker,
-                         ::testing::Range(0, static_cast<int>(std::size(kConditions))));
+INSTANTIATE_TEST_SUITE_P(Conditions, HostBuy,
+                         ::testing::Range(0, static_cast<int>(std::size(kBuys))));
 
 struct BasketCondition {
   const char* name;
@@ -123,45 +184,31 @@ class HostBasket : public ::testing::TestWithParam<int> {};
 TEST_P(HostBasket, CloseAllFinishesOldestFirstAndTellsARefusalOnce) {
   const BasketCondition& condition = kBaskets[GetParam()];
   SCOPED_TRACE(condition.name);
-  const int magic = 400 + GetParam();
-  Host host(L"--symbol BSK --magic " + std::to_wstring(magic) + L" --settings Default " +
-            condition.broker);
-  ASSERT_TRUE(host.running());
-  const std::wstring title = L"BSK - " + std::to_wstring(magic);
-  HWND panel = pinnedPanel(L"BSK,M1", title.c_str());
-  ASSERT_NE(panel, nullptr) << host.output();
-  PanelControls controls(panel);
-  controls.select("cmbLotMode", 0);
-  controls.type("nudLot", L"0.1");
-  controls.tick("cbSL", false);
-  controls.tick("cbTP", false);
-  controls.tick("cbPending", false);
-  controls.tick("cbMaxSpread", false);
-  controls.click("btnBuy");
-  const std::vector<std::string> first = host.waitForLine(R"(broker: opened #(\d+) buy)");
-  ASSERT_FALSE(first.empty()) << host.output();
-  controls.click("btnBuy");
+  Chart chart(L"BSK", 400 + GetParam(), condition.broker);
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.marketOrders(L"0.1");
+  const PanelControls panel = chart.panel();
+  panel.click("btnBuy");
+  const std::vector<std::string> first = chart.host().waitForLine(R"(broker: opened #(\d+) buy)");
+  ASSERT_FALSE(first.empty()) << chart.output();
+  panel.click("btnBuy");
   const std::vector<std::string> second =
-      host.waitForLine(R"(broker: opened #\d+ [\s\S]*broker: opened #(\d+) buy)");
-  ASSERT_FALSE(second.empty()) << host.output();
+      chart.host().waitForLine(R"(broker: opened #\d+ [\s\S]*broker: opened #(\d+) buy)");
+  ASSERT_FALSE(second.empty()) << chart.output();
 
-  controls.click("btnCloseAll");
-  const std::vector<std::string> closes = host.waitForLine(
-      "broker: closed 0.10 of #" + first[1] + R"( [\s\S]*broker: closed 0\.10 of #)" +
-      second[1] + " ");
-  EXPECT_FALSE(closes.empty()) << "both closed, the older first\n" << host.output();
-  const std::string output = host.output();
+  panel.click("btnCloseAll");
+  EXPECT_FALSE(chart.host()
+                   .waitForLine("broker: closed 0.10 of #" + first[1] +
+                                R"( [\s\S]*broker: closed 0\.10 of #)" + second[1] + " ")
+                   .empty())
+      << "both closed, the older first\n" << chart.output();
+  const std::string output = chart.output();
   EXPECT_EQ(count(output, "broker: refused close"), condition.refusals) << output;
-  const int told = count(output, "Closing 0.10 lots of #" + first[1] + " failed, error 146");
-  EXPECT_EQ(told, condition.refusals) << "each refusal in the journal\n" << output;
-  std::vector<std::wstring> boxes;
-  for (int look = 0; look < 20; ++look) {
-    for (const auto& text : dismissReports(host)) boxes.push_back(text);
-    Sleep(50);
-  }
-  EXPECT_EQ(boxes.size(), condition.refusals > 0 ? 1u : 0u) << "a repeated refusal told once";
-  PostMessageW(FindWindowW(nullptr, L"BSK,M1"), WM_CLOSE, 0, 0);
-  EXPECT_TRUE(host.ended(60000)) << host.output();
+  EXPECT_EQ(count(output, "Closing 0.10 lots of #" + first[1] + " failed, error 146"),
+            condition.refusals)
+      << "each refusal in the journal\n" << output;
+  EXPECT_EQ(chart.reportsForASecond().size(), condition.refusals > 0 ? 1u : 0u)
+      << "a repeated refusal told once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, HostBasket,
@@ -190,156 +237,92 @@ class HostTrailing : public ::testing::TestWithParam<int> {};
 TEST_P(HostTrailing, ARefusalThatComesBackOnEveryTickIsToldOnce) {
   const TrailingCondition& condition = kTrailing[GetParam()];
   SCOPED_TRACE(condition.name);
-  const int magic = 500 + GetParam();
-  Host host(L"--symbol TRL --magic " + std::to_wstring(magic) + L" --settings Default " +
-            condition.broker);
-  ASSERT_TRUE(host.running());
-  const std::wstring title = L"TRL - " + std::to_wstring(magic);
-  HWND panelWindow = pinnedPanel(L"TRL,M1", title.c_str());
-  ASSERT_NE(panelWindow, nullptr) << host.output();
-  PanelControls panel(panelWindow);
-  HWND optionsWindow = ztm::testing::openOptions(panel);
-  ASSERT_NE(optionsWindow, nullptr) << host.output();
-  FormControls options(optionsWindow, ztm::ui::buildOptionsForm());
-  options.tick("cbTrailingStop", true);
-  options.type("nudTrailingStart", L"-1000");
-  options.type("nudTrailingDistance", L"100");
-  options.type("nudTrailingStep", L"1");
-  PostMessageW(options.find("btnSave"), BM_CLICK, 0, 0);
-  ASSERT_TRUE(eventually([&] { return !IsWindow(optionsWindow); })) << "Ok closes the options";
-
-  panel.select("cmbLotMode", 0);
-  panel.type("nudLot", L"0.1");
-  panel.tick("cbSL", false);
-  panel.tick("cbTP", false);
-  panel.tick("cbPending", false);
-  panel.tick("cbMaxSpread", false);
-  panel.click("btnBuy");
-  ASSERT_FALSE(host.waitForLine(R"(broker: opened #\d+ buy)").empty()) << host.output();
+  Chart chart(L"TRL", 500 + GetParam(), condition.broker);
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.setOptions([](HWND, const FormControls& options) {
+    options.tick("cbTrailingStop", true);
+    options.type("nudTrailingStart", L"-1000");
+    options.type("nudTrailingDistance", L"100");
+    options.type("nudTrailingStep", L"1");
+  });
+  chart.marketOrders(L"0.1");
+  chart.panel().click("btnBuy");
+  ASSERT_FALSE(chart.host().waitForLine(R"(broker: opened #\d+ buy)").empty()) << chart.output();
   std::vector<std::wstring> boxes;
-  const auto refusals = [&host] { return count(host.output(), "broker: refused modify"); };
+  const auto refusals = [&chart] { return count(chart.output(), "broker: refused modify"); };
   if (condition.refusals > 0) {
     EXPECT_TRUE(eventually([&] {
-      for (const auto& text : dismissReports(host)) boxes.push_back(text);
+      for (const auto& text : dismissReports(chart.host())) boxes.push_back(text);
       return refusals() >= condition.refusals;
-    }, 60s)) << host.output();
+    }, 60s)) << chart.output();
   }
   if (condition.modifiedAfter) {
-    EXPECT_FALSE(host.waitForLine(R"(broker: modified #\d+ sl 1\.\d+)").empty()) << host.output();
+    EXPECT_FALSE(chart.host().waitForLine(R"(broker: modified #\d+ sl 1\.\d+)").empty())
+        << chart.output();
   } else {
     // Fifty ticks more after it was told: time for the advisor to have sent it, had it.
-    EXPECT_FALSE(host.waitForLine(condition.told).empty()) << host.output();
-    const std::string shown = host.output();
-    const std::regex tickLine(R"(tick (\d+) )");
-    int lastTick = 0;
-    for (auto it = std::sregex_iterator(shown.begin(), shown.end(), tickLine);
-         it != std::sregex_iterator(); ++it) {
-      lastTick = std::stoi((*it)[1].str());
-    }
-    EXPECT_FALSE(host.waitForLine("tick " + std::to_string(lastTick + 50) + " ").empty())
-        << host.output();
-    EXPECT_EQ(count(host.output(), "broker: modified"), 0) << host.output();
+    EXPECT_FALSE(chart.host().waitForLine(condition.told).empty()) << chart.output();
+    EXPECT_TRUE(chart.waitTicks(50)) << chart.output();
+    EXPECT_EQ(count(chart.output(), "broker: modified"), 0) << chart.output();
   }
-  for (int look = 0; look < 20; ++look) {
-    for (const auto& text : dismissReports(host)) boxes.push_back(text);
-    Sleep(50);
-  }
-  const std::string output = host.output();
+  for (const auto& text : chart.reportsForASecond()) boxes.push_back(text);
+  const std::string output = chart.output();
   EXPECT_EQ(refusals(), condition.refusals) << output;
-  const std::regex told(condition.told);
-  EXPECT_GE(std::distance(std::sregex_iterator(output.begin(), output.end(), told),
-                          std::sregex_iterator()),
-            1)
-      << output;
+  EXPECT_GE(matches(output, condition.told), 1) << output;
   EXPECT_EQ(boxes.size(), 1u) << "told once\n" << output;
-  PostMessageW(FindWindowW(nullptr, L"TRL,M1"), WM_CLOSE, 0, 0);
-  EXPECT_TRUE(host.ended(60000)) << host.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, HostTrailing,
                          ::testing::Range(0, static_cast<int>(std::size(kTrailing))));
 
-struct PartialCloseCondition {
-  const char* name;
-  const wchar_t* broker;
-};
-
 // A level at -1 point closing half, which a fresh buy reaches at once (its spread is a loss):
 // whatever the broker writes in the rest's comment, the level closes once.
-const PartialCloseCondition kPartialCloses[] = {
-    {"the rest's comment says from #ticket", L""},
-    {"the rest keeps the original comment", L"--rest-keeps-comment"},
+const wchar_t* const kRestComments[] = {
+    L"",                       // the rest's comment says "from #ticket"
+    L"--rest-keeps-comment",   // the rest keeps the original comment
 };
 
 class HostPartialClose : public ::testing::TestWithParam<int> {};
 
 TEST_P(HostPartialClose, ALevelClosesOncePerPosition) {
-  const PartialCloseCondition& condition = kPartialCloses[GetParam()];
-  SCOPED_TRACE(condition.name);
-  const int magic = 600 + GetParam();
-  Host host(L"--symbol PCL --magic " + std::to_wstring(magic) + L" --settings Default " +
-            condition.broker);
-  ASSERT_TRUE(host.running());
-  const std::wstring title = L"PCL - " + std::to_wstring(magic);
-  HWND panelWindow = pinnedPanel(L"PCL,M1", title.c_str());
-  ASSERT_NE(panelWindow, nullptr) << host.output();
-  PanelControls panel(panelWindow);
-  HWND optionsWindow = ztm::testing::openOptions(panel);
-  ASSERT_NE(optionsWindow, nullptr) << host.output();
-  ztm::testing::addLevel(optionsWindow, L"-1");
-  ASSERT_FALSE(HasFatalFailure());
-  FormControls options(optionsWindow, ztm::ui::buildOptionsForm());
-  PostMessageW(options.find("btnSave"), BM_CLICK, 0, 0);
-  ASSERT_TRUE(eventually([&] { return !IsWindow(optionsWindow); })) << "Ok closes the options";
-
-  panel.select("cmbLotMode", 0);
-  panel.type("nudLot", L"0.5");
-  for (const char* box : {"cbSL", "cbTP", "cbPending", "cbMaxSpread"}) panel.tick(box, false);
-  panel.click("btnBuy");
-  const std::vector<std::string> closed =
-      host.waitForLine(R"(broker: closed 0\.25 of #\d+ at \S+, rest #\d+\n[\s\S]*?tick (\d+) )");
-  ASSERT_FALSE(closed.empty()) << host.output();
-  // Fifty ticks on, the rest is still whole.
-  EXPECT_FALSE(host.waitForLine("tick " + std::to_string(std::stoi(closed[1]) + 50) + " ").empty())
-      << host.output();
-  EXPECT_EQ(count(host.output(), "broker: closed"), 1) << host.output();
-  dismissReports(host);
-  PostMessageW(FindWindowW(nullptr, L"PCL,M1"), WM_CLOSE, 0, 0);
-  EXPECT_TRUE(host.ended(60000)) << host.output();
+  Chart chart(L"PCL", 600 + GetParam(), kRestComments[GetParam()]);
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.setOptions([](HWND window, const FormControls&) { ztm::testing::addLevel(window, L"-1"); });
+  chart.marketOrders(L"0.5");
+  chart.panel().click("btnBuy");
+  ASSERT_FALSE(
+      chart.host().waitForLine(R"(broker: closed 0\.25 of #\d+ at \S+, rest #\d+\n)").empty())
+      << chart.output();
+  EXPECT_TRUE(chart.waitTicks(50)) << chart.output();
+  EXPECT_EQ(count(chart.output(), "broker: closed"), 1) << "the rest is still whole\n"
+                                                        << chart.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, HostPartialClose,
-                         ::testing::Range(0, static_cast<int>(std::size(kPartialCloses))));
+                         ::testing::Range(0, static_cast<int>(std::size(kRestComments))));
 
 // No tick at all after the panel opens, as over a weekend: every click on Buy still reaches the
 // broker, through the advisor's timer. A benchmark too, not a timed check: it prints the time
 // from the click to the broker's order.
 TEST(HostQuietMarket, EveryClickReachesTheBrokerWithoutATick) {
-  Host host(L"--symbol QUI --magic 700 --settings Default --quiet-after 0");
-  ASSERT_TRUE(host.running());
-  HWND panelWindow = pinnedPanel(L"QUI,M1", L"QUI - 700");
-  ASSERT_NE(panelWindow, nullptr) << host.output();
-  PanelControls panel(panelWindow);
-  panel.select("cmbLotMode", 0);
-  panel.type("nudLot", L"0.1");
-  for (const char* box : {"cbSL", "cbTP", "cbPending", "cbMaxSpread"}) panel.tick(box, false);
+  Chart chart(L"QUI", 700, L"--quiet-after 0");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.marketOrders(L"0.1");
+  const PanelControls panel = chart.panel();
   constexpr int kClicks = 30;
   std::vector<double> waits;
   for (int click = 1; click <= kClicks; ++click) {
     const auto clicked = std::chrono::steady_clock::now();
     panel.click("btnBuy");
-    ASSERT_TRUE(eventually([&] { return count(host.output(), "broker: opened #") >= click; }, 10s))
-        << "click " << click << "\n" << host.output();
-    waits.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clicked).count());
+    ASSERT_TRUE(eventually([&] { return count(chart.output(), "broker: opened #") >= click; }, 10s))
+        << "click " << click << "\n" << chart.output();
+    waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                               clicked).count());
   }
-  EXPECT_EQ(host.output().find("\ntick "), std::string::npos) << "no tick came";
+  EXPECT_EQ(chart.output().find("\ntick "), std::string::npos) << "no tick came";
   std::sort(waits.begin(), waits.end());
   std::cout << "click to order without ticks: median " << waits[kClicks / 2] << " ms, worst "
             << waits.back() << " ms over " << kClicks << " clicks\n";
-  dismissReports(host);
-  PostMessageW(FindWindowW(nullptr, L"QUI,M1"), WM_CLOSE, 0, 0);
-  EXPECT_TRUE(host.ended(60000)) << host.output();
 }
 
 }  // namespace
