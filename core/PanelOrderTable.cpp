@@ -22,7 +22,7 @@ void frmMainForm::openOrderTable() {
       view->openTable(orderForm_->window(), [this] {
         if (orderForm_) orderForm_->userClose();
       });
-      if (form_->get<ui::CheckBox>("cbPin").checked()) {
+      if (hasChart() && form_->get<ui::CheckBox>("cbPin").checked()) {
         platform_.pinning.pinBelow(view->tableHandle(), windowHandle(), chartHandle());
       }
     }

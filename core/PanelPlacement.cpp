@@ -18,8 +18,10 @@ WindowHandle frmMainForm::chartHandle() const {
   return static_cast<WindowHandle>(static_cast<std::intptr_t>(arguments_.handle));
 }
 
+bool frmMainForm::hasChart() const { return chartHandle() != 0 || !arguments_.isTesting; }
+
 void frmMainForm::pinToChart() {
-  platform_.pinning.pinWindows(windowHandle(), tableWindowHandle(), chartHandle());
+  if (hasChart()) platform_.pinning.pinWindows(windowHandle(), tableWindowHandle(), chartHandle());
 }
 
 WindowHandle frmMainForm::tableWindowHandle() const {

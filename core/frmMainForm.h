@@ -218,6 +218,10 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm>,
   void takeScreenshot();
   // Pins the panel into the chart window the host gave, whatever cbPin says; at first show.
   void pinToChart();
+  // False in the strategy tester without its visual mode, which gives no chart (a handle of 0):
+  // the panel stands free there, and that is no fault to tell. Outside the tester a handle of 0
+  // is one, which pinning tells.
+  bool hasChart() const;
   // The About box, modal, on top exactly when the panel is; it opens once the work running on
   // the UI thread has returned.
   void showAbout();

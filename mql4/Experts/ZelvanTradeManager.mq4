@@ -774,8 +774,11 @@ int OnInit()
      }
    double tickSize = MarketInfo(Symbol(), MODE_TICKSIZE);
    g_pointValue = tickSize > 0 ? MarketInfo(Symbol(), MODE_TICKVALUE) * Point / tickSize : 0;
+   // This advisor's own chart: WindowHandle(Symbol(), Period()) gives the first chart of the
+   // symbol and period, maybe another one. 0 in the tester without its visual mode.
+   int chart = (int)ChartGetInteger(0, CHART_WINDOW_HANDLE);
    int opened = initialize(Symbol(), MagicNumber, Digits, Point, g_minLot, g_maxLot,
-                           IsTesting() ? 1 : 0, g_pointValue, WindowHandle(Symbol(), Period()),
+                           IsTesting() ? 1 : 0, g_pointValue, chart,
                            SettingsName, Bid, Ask, AccountEquity());
    if(opened != 1)
      {

@@ -47,6 +47,19 @@ class PanelWindow : public HostFixture {
   }
 };
 
+// The strategy tester without its visual mode gives no chart: nothing is pinned, the table
+// neither, and nothing is told.
+TEST_F(PanelWindow, TheNonVisualTesterHasNoChartAndThePanelStandsFreeSilently) {
+  ASSERT_EQ(open(1, true), 1);
+  auto p = panel();
+  ASSERT_TRUE(eventually([&] { return p->windowHandle() != 0; }));
+  drainUi(*p);
+  onUi(*p, [&] { p->openOrderTable(); });
+  EXPECT_TRUE(env().pinning.take().empty());
+  EXPECT_TRUE(messages().empty());
+  close();
+}
+
 TEST_F(PanelWindow, PinnedIntoTheChartAtFirstShowAndByThePinBox) {
   auto p = openForChart();
   const WindowHandle window = p->windowHandle();

@@ -143,4 +143,26 @@ TEST(HostTester, ThreeHundredThousandTicksGiveTheLibrarysCostAndGrowNothing) {
   }
 }
 
+// The tester without its visual mode gives the advisor no chart: the panel opens standing free,
+// with no box about pinning, and the run goes to its end.
+TEST(HostTester, TheNonVisualTesterOpensThePanelWithoutAChartAndWithoutABox) {
+  Host host(L"--symbol NVT --magic 9 --tester --non-visual --tester-speed 10 --ticks 20000");
+  ASSERT_TRUE(host.running());
+  HWND panel = nullptr;
+  std::vector<std::wstring> boxes;
+  EXPECT_TRUE(eventually([&] {
+    for (const auto& text : dismissReports(host)) boxes.push_back(text);
+    panel = FindWindowW(nullptr, L"NVT - 9");
+    return panel && IsWindowVisible(panel);
+  })) << host.output();
+  EXPECT_EQ(GetAncestor(panel, GA_PARENT), GetDesktopWindow()) << "standing free";
+  EXPECT_TRUE(eventually([&] {
+    for (const auto& text : dismissReports(host)) boxes.push_back(text);
+    return host.ended(0);
+  }, 120s)) << host.output();
+  EXPECT_EQ(boxes.size(), 0u) << "no box in a normal run";
+  EXPECT_NE(host.output().find("host stopped after 20000 ticks"), std::string::npos)
+      << host.output();
+}
+
 }  // namespace

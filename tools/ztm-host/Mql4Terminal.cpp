@@ -157,6 +157,12 @@ string Symbol() { return terminal().setup.symbol; }
 int Period() { return 1; }
 bool IsTesting() { return terminal().setup.testing; }
 
+// The advisor's own chart (0: the current one); the tester without its visual mode has none.
+long long ChartGetInteger(long long chart, int property, int) {
+  if (chart != 0 || property != CHART_WINDOW_HANDLE) return 0;
+  return terminal().setup.chartHandle;
+}
+
 int WindowHandle(string symbol, int) {
   return symbol == Symbol() ? terminal().setup.chartHandle : 0;
 }

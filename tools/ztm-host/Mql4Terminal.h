@@ -52,6 +52,7 @@ string Symbol();
 int Period();
 bool IsTesting();
 int WindowHandle(string symbol, int period);
+long long ChartGetInteger(long long chart, int property, int subWindow = 0);
 bool RefreshRates();
 double MarketInfo(string symbol, int type);
 long long SymbolInfoInteger(string symbol, int property);

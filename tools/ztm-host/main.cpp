@@ -5,6 +5,7 @@
 // --show-orders (a trader places three orders on the panel and opens its order table)
 // --tester-speed N (a trader sets the panel's tester speed to N as soon as it shows)
 // --quiet-after N (live: no tick after the first N; the advisor's timer goes on)
+// --non-visual (with --tester: the tester without its visual mode, where the advisor has no chart)
 // --market-execution (market orders fill at the market and refuse stops, error 130)
 // --fault ERROR:COUNT[@AFTER] (after AFTER requests, the next COUNT trade requests fail with
 // ERROR, say 146:1) --fifo (a position closes only when no older one is open, else error 150)
@@ -118,6 +119,7 @@ struct HostOptions {
   bool showOrders = false;
   int testerSpeed = 0;  // 0: as the panel's settings have it
   int quietAfter = -1;  // live: no tick after this many (a weekend); -1: ticks all along
+  bool nonVisual = false;  // the tester without its visual mode: the advisor has no chart
   mql4::BrokerRules broker;
 };
 
@@ -262,14 +264,17 @@ void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& tick
 // What the demo shows: a buy, a sell and a pending buy placed through the panel's buttons, and
 // the order table opened from the Tools menu under the panel. Each order is waited for before
 // the next, as each reads the panel's inputs when its tick comes.
-// The panel pinned in the chart once it shows; null after half a minute without.
+// The panel once it shows, pinned in the chart or, without a chart, standing free; null after
+// half a minute without.
 HWND waitForPanel(const HostOptions& options, HWND window) {
   using namespace std::chrono_literals;
   const std::u16string title = options.symbol + u" - " + toUtf16(std::to_string(options.magic));
+  const auto* text = reinterpret_cast<const wchar_t*>(title.c_str());
   HWND panel = nullptr;
   for (int i = 0; i < 600 && !(panel && IsWindowVisible(panel)); ++i) {
     std::this_thread::sleep_for(50ms);
-    panel = FindWindowExW(window, nullptr, nullptr, reinterpret_cast<const wchar_t*>(title.c_str()));
+    panel = options.nonVisual ? FindWindowW(nullptr, text)
+                              : FindWindowExW(window, nullptr, nullptr, text);
   }
   return panel;
 }
@@ -330,6 +335,7 @@ int main(int argc, char** argv) {
     else if (arg == "--show-orders") options.showOrders = true;
     else if (arg == "--tester-speed") options.testerSpeed = std::atoi(next), ++i;
     else if (arg == "--quiet-after") options.quietAfter = std::atoi(next), ++i;
+    else if (arg == "--non-visual") options.nonVisual = true;
     else if (arg == "--market-execution") options.broker.marketExecution = true;
     else if (arg == "--fifo") options.broker.fifo = true;
     else if (arg == "--lot-step") options.broker.lotStep = std::atof(next), ++i;
@@ -383,7 +389,8 @@ int main(int argc, char** argv) {
   terminal.symbol = options.symbol;
   terminal.digits = 5;
   // A window handle is 32 bits wide in the 32-bit terminal, and Windows keeps it so in 64 bits.
-  terminal.chartHandle = static_cast<int>(reinterpret_cast<intptr_t>(window));
+  terminal.chartHandle =
+      options.nonVisual ? 0 : static_cast<int>(reinterpret_cast<intptr_t>(window));
   terminal.testing = options.tester;
   terminal.broker = options.broker;
   terminal.start = localNow();
