@@ -38,6 +38,7 @@ string g_basketFault = "";  // the last refusal told while closing baskets, told
 // Refusals of automated actions told already, ";ticket:action:error;" each: a trailing stop
 // the broker refuses comes back on every tick, and is told once.
 string g_toldFaults = ";";
+bool   g_tradingPaused = false;  // trading is off: automated actions wait, said once
 
 bool IsOwn()
   {
@@ -682,14 +683,20 @@ void ManagePositions()
    CloseOrders(4);
   }
 
-// Timed close and open: carried out when the market clock passes the moment the panel gives.
-void RunTimedActions(string before, string now)
+// Timed close and open: carried out when the market clock passes the moment the panel gives;
+// while trading is off, told as missed instead.
+void RunTimedActions(string before, string now, bool trading)
   {
    for(int type = 0; type < 3; type++)
      {
       string moment = getTimeToCloseBuySell(Symbol(), MagicNumber, type);
       if(moment == "" || moment <= before || moment > now)
          continue;
+      if(!trading)
+        {
+         Report("Timed action at " + moment + " missed: trading was not allowed", true);
+         continue;
+        }
       Report("Timed action at " + moment, false);
       if(type == 0)
          CloseOrders(2);
@@ -774,6 +781,15 @@ int OnInit()
      }
    double tickSize = MarketInfo(Symbol(), MODE_TICKSIZE);
    g_pointValue = tickSize > 0 ? MarketInfo(Symbol(), MODE_TICKVALUE) * Point / tickSize : 0;
+   if(!IsDllsAllowed())
+     {
+      Alert("Zelvan Trade Manager needs DLL imports: tick \"Allow DLL imports\" on the advisor's ",
+            "Common tab");
+      return INIT_FAILED;
+     }
+   if(!IsTradeAllowed())
+      Alert("Zelvan Trade Manager cannot trade: tick \"Allow live trading\" on the advisor's ",
+            "Common tab and keep AutoTrading on");
    // This advisor's own chart: WindowHandle(Symbol(), Period()) gives the first chart of the
    // symbol and period, maybe another one. 0 in the tester without its visual mode.
    int chart = (int)ChartGetInteger(0, CHART_WINDOW_HANDLE);
@@ -806,23 +822,38 @@ void Serve()
      }
    RefreshRates();
    SendSnapshot();
+   // Trading switched off (AutoTrading, "Allow live trading"): what the advisor does on its own
+   // waits, said once, and goes on by itself when trading is back.
+   bool trading = IsTradeAllowed();
+   if(trading == g_tradingPaused)
+     {
+      g_tradingPaused = !trading;
+      if(trading)
+         Report("Trading is allowed again: trailing stops, closes and timed actions go on", false);
+      else
+         Report("Trading is not allowed: trailing stops, closes and timed actions wait", true);
+     }
    if(IsTesting())
       testerSpeed(Symbol(), MagicNumber);
    int ownOrders = Synchronise();
    PollSlots();
-   ContinueBaskets();
    DrainCommands();
-   ManagePositions();
+   if(trading)
+     {
+      ContinueBaskets();
+      ManagePositions();
+     }
    // What changes only when the trader edits it is read once a second of market time.
    string now = TimeToString(TimeCurrent(), TIME_DATE | TIME_SECONDS);
    if(now != g_lastSecond)
      {
-      RunTimedActions(g_lastSecond, now);
+      RunTimedActions(g_lastSecond, now, trading);
       g_lastSecond = now;
       g_levels = getPartialCloseList(Symbol(), MagicNumber);
       ReadManagementValues();
      }
-   ManagePartialCloses();
+   if(trading)
+      ManagePartialCloses();
    if(ownOrders < g_ownOrders)
       ForgetGoneTickets();
    g_ownOrders = ownOrders;

@@ -325,4 +325,47 @@ TEST(HostQuietMarket, EveryClickReachesTheBrokerWithoutATick) {
             << waits.back() << " ms over " << kClicks << " clicks\n";
 }
 
+// Trading switched off from tick 100 to 160 under a position with a trailing stop: the advisor
+// says once that its own actions wait, sends nothing meanwhile, says once that they go on, and
+// moves the stop again.
+TEST(HostTradingOff, AutomatedActionsWaitWhileTradingIsOffAndGoOnAfter) {
+  Chart chart(L"OFF", 800, L"--trading-off 100:160");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.setOptions([](HWND, const FormControls& options) {
+    options.tick("cbTrailingStop", true);
+    options.type("nudTrailingStart", L"-1000");
+    options.type("nudTrailingDistance", L"100");
+    options.type("nudTrailingStep", L"1");
+  });
+  chart.marketOrders(L"0.1");
+  chart.panel().click("btnBuy");
+  ASSERT_FALSE(chart.host().waitForLine(R"(broker: opened #\d+ buy)").empty()) << chart.output();
+  std::vector<std::wstring> boxes;
+  ASSERT_TRUE(eventually([&] {
+    for (const auto& text : dismissReports(chart.host())) boxes.push_back(text);
+    return chart.output().find("Trading is allowed again") != std::string::npos;
+  }, 60s)) << chart.output();
+  EXPECT_FALSE(chart.host()
+                   .waitForLine(R"(Trading is allowed again[\s\S]*broker: modified #\d+ sl 1\.)")
+                   .empty())
+      << "the stop moves again\n" << chart.output();
+  for (const auto& text : chart.reportsForASecond()) boxes.push_back(text);
+  const std::string output = chart.output();
+  EXPECT_EQ(count(output, "Trading is not allowed: trailing stops, closes and timed actions wait"), 1)
+      << output;
+  EXPECT_EQ(count(output, "Trading is allowed again"), 1) << output;
+  EXPECT_EQ(count(output, "error 4109"), 0) << "nothing sent while trading was off\n" << output;
+  EXPECT_EQ(boxes.size(), 1u) << "the pause told once";
+}
+
+// Started with trading off: the advisor says so plainly, and the panel opens all the same.
+TEST(HostTradingOff, AStartWithoutTradingSaysSoInAnAlert) {
+  Chart chart(L"OFS", 801, L"--trading-off 0:30");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  EXPECT_FALSE(chart.host()
+                   .waitForLine(R"(Alert: Zelvan Trade Manager cannot trade: tick "Allow live trading")")
+                   .empty())
+      << chart.output();
+}
+
 }  // namespace

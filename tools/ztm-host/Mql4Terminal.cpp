@@ -55,9 +55,15 @@ std::string lotText(double lots) {
 
 void journal(const std::string& line) { printLine("broker: " + line); }
 
-// A fault the test scripted for this request: journaled and set as the last error.
+// A refusal before the broker looks at the request (trading off, or a fault the test scripted):
+// journaled and set as the last error.
 bool scriptedFault(const std::string& request) {
   BrokerRules& broker = terminal().setup.broker;
+  if (!IsTradeAllowed()) {
+    journal("refused " + request + ", error " + std::to_string(ERR_TRADE_NOT_ALLOWED));
+    fail(ERR_TRADE_NOT_ALLOWED);
+    return true;
+  }
   if (broker.faultAfter > 0) {
     --broker.faultAfter;
     return false;
@@ -156,6 +162,11 @@ datetime datetimeOf(int year, int month, int day, int hour, int minute, int seco
 string Symbol() { return terminal().setup.symbol; }
 int Period() { return 1; }
 bool IsTesting() { return terminal().setup.testing; }
+bool IsTradeAllowed() {
+  const BrokerRules& broker = terminal().setup.broker;
+  return terminal().ticks < broker.tradingOffFrom || terminal().ticks >= broker.tradingOffTo;
+}
+bool IsDllsAllowed() { return true; }
 
 // The advisor's own chart (0: the current one); the tester without its visual mode has none.
 long long ChartGetInteger(long long chart, int property, int) {

@@ -23,6 +23,9 @@ struct BrokerRules {
   int stopLevel = 0;  // points between the price and a stop or target, at least
   // The rest of a partly closed position keeps the original comment instead of "from #ticket".
   bool restKeepsComment = false;
+  // Trading is off (AutoTrading, or the advisor's "Allow live trading") from tick `tradingOffFrom`
+  // until tick `tradingOffTo`: trade requests fail with 4109 meanwhile.
+  int tradingOffFrom = 0, tradingOffTo = 0;
 };
 
 // What the host sets up before OnInit and moves on each tick.
@@ -51,6 +54,11 @@ extern int Digits;
 string Symbol();
 int Period();
 bool IsTesting();
+bool IsTradeAllowed();
+bool IsDllsAllowed();
+// Writes the alert to the journal, as the terminal's Alert window shows it.
+template <class... Parts>
+void Alert(const Parts&... parts);
 int WindowHandle(string symbol, int period);
 long long ChartGetInteger(long long chart, int property, int subWindow = 0);
 bool RefreshRates();
@@ -116,6 +124,10 @@ void Print(const Parts&... parts) {
   std::string line;
   ((line += printed(parts)), ...);
   printLine(line);
+}
+template <class... Parts>
+void Alert(const Parts&... parts) {
+  Print("Alert: ", parts...);
 }
 
 }  // namespace ztm::mql4

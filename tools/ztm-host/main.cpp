@@ -6,6 +6,7 @@
 // --tester-speed N (a trader sets the panel's tester speed to N as soon as it shows)
 // --quiet-after N (live: no tick after the first N; the advisor's timer goes on)
 // --non-visual (with --tester: the tester without its visual mode, where the advisor has no chart)
+// --trading-off FROM:TO (trading not allowed from tick FROM to tick TO: requests fail with 4109)
 // --market-execution (market orders fill at the market and refuse stops, error 130)
 // --fault ERROR:COUNT[@AFTER] (after AFTER requests, the next COUNT trade requests fail with
 // ERROR, say 146:1) --fifo (a position closes only when no older one is open, else error 150)
@@ -336,6 +337,13 @@ int main(int argc, char** argv) {
     else if (arg == "--tester-speed") options.testerSpeed = std::atoi(next), ++i;
     else if (arg == "--quiet-after") options.quietAfter = std::atoi(next), ++i;
     else if (arg == "--non-visual") options.nonVisual = true;
+    else if (arg == "--trading-off") {
+      // FROM:TO in ticks, say 0:30 for the first three seconds.
+      options.broker.tradingOffFrom = std::atoi(next);
+      const char* to = std::strchr(next, ':');
+      options.broker.tradingOffTo = to ? std::atoi(to + 1) : 0;
+      ++i;
+    }
     else if (arg == "--market-execution") options.broker.marketExecution = true;
     else if (arg == "--fifo") options.broker.fifo = true;
     else if (arg == "--lot-step") options.broker.lotStep = std::atof(next), ++i;
