@@ -218,7 +218,8 @@ int RemainderOf(int ticket, int type, datetime opened, double openPrice, string 
   }
 
 // Closes a percentage of the selected order (a pending order is deleted). Returns the ticket of
-// the rest, 0 when nothing is left, -1 when it failed.
+// the rest, 0 when nothing is left, -1 when it failed, -2 when the part or the rest would be
+// below the smallest lot (nothing sent).
 int CloseSelected(double percent)
   {
    int ticket = OrderTicket();
@@ -238,10 +239,14 @@ int CloseSelected(double percent)
    if(percent < 100)
       part = NormalizeDouble(MathFloor(lots * percent / 100 / g_lotStep + 0.000001) * g_lotStep,
                              g_lotDigits);
-   if(part <= 0)
+   // A part or a rest below the smallest lot is refused by every broker: not sent.
+   double left = NormalizeDouble(lots - part, g_lotDigits);
+   if(part < g_minLot || (left > 0 && left < g_minLot))
      {
-      Report("Closing " + DoubleToString(percent, 0) + "% of " + name + " is less than one lot step", true);
-      return -1;
+      Report("Closing " + DoubleToString(percent, 0) + "% of " + name + " (" +
+             DoubleToString(lots, g_lotDigits) + " lots) would leave a part below the smallest " +
+             "lot of " + DoubleToString(g_minLot, g_lotDigits) + ": not sent", true);
+      return -2;
      }
    int type = OrderType();
    datetime opened = OrderOpenTime();
@@ -739,6 +744,9 @@ void ManagePartialCloses()
          if(!reached || LevelDone(done, level))
             continue;
          int remainder = CloseSelected(percent);
+         // Below the smallest lot the level is counted as done: not tried, nor told, again.
+         if(remainder == -2)
+            addCompletedPartialClose(Symbol(), MagicNumber, ticket, ticket, level, 1);
          if(remainder > 0)
             addCompletedPartialClose(Symbol(), MagicNumber, ticket, remainder, level, 1);
          if(remainder == 0)

@@ -301,6 +301,25 @@ TEST_P(HostPartialClose, ALevelClosesOncePerPosition) {
 INSTANTIATE_TEST_SUITE_P(Conditions, HostPartialClose,
                          ::testing::Range(0, static_cast<int>(std::size(kRestComments))));
 
+// A level that would close half of the smallest lot: nothing the broker would take, so nothing is
+// sent, and it is said once, not on every tick.
+TEST(HostPartialCloseBelowTheSmallestLot, IsSkippedAndToldOnce) {
+  Chart chart(L"PCM", 650, L"");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.setOptions([](HWND window, const FormControls&) { ztm::testing::addLevel(window, L"-1"); });
+  chart.marketOrders(L"0.01");
+  chart.panel().click("btnBuy");
+  ASSERT_FALSE(chart.host().waitForLine(R"(broker: opened #\d+ buy 0\.01)").empty())
+      << chart.output();
+  ASSERT_FALSE(chart.host().waitForLine("below the smallest lot of 0.01: not sent").empty())
+      << chart.output();
+  EXPECT_TRUE(chart.waitTicks(50)) << chart.output();
+  const std::string output = chart.output();
+  EXPECT_EQ(count(output, "below the smallest lot of 0.01: not sent"), 1) << output;
+  EXPECT_EQ(count(output, "broker: closed"), 0) << output;
+  EXPECT_EQ(chart.reportsForASecond().size(), 1u) << "told once";
+}
+
 // No tick at all after the panel opens, as over a weekend: every click on Buy still reaches the
 // broker, through the advisor's timer. A benchmark too, not a timed check: it prints the time
 // from the click to the broker's order.
