@@ -18,6 +18,8 @@ input int    MagicNumber  = 1234; // Magic number of the panel's orders
 input string SettingsName = "";   // Settings set to load (empty: the one in use)
 
 bool   g_opened     = false; // this advisor opened the panel (not another one with the same key)
+string g_panelSymbol = "";   // the key of the panel it opened: globals outlive a reinitialisation
+int    g_panelMagic  = 0;
 double g_pointValue = 0;     // money per point and lot
 double g_minLot     = 0.01;
 double g_maxLot     = 100;
@@ -774,6 +776,17 @@ void ForgetGoneTickets()
      }
   }
 
+// What every start does, the first or after a reinitialisation.
+int Started()
+  {
+   g_lastSecond = TimeToString(TimeCurrent(), TIME_DATE | TIME_SECONDS);
+   g_levels = getPartialCloseList(Symbol(), MagicNumber);
+   ReadManagementValues();
+   if(!IsTesting())
+      EventSetMillisecondTimer(200);
+   return INIT_SUCCEEDED;
+  }
+
 int OnInit()
   {
    g_minLot = MarketInfo(Symbol(), MODE_MINLOT);
@@ -798,6 +811,20 @@ int OnInit()
    if(!IsTradeAllowed())
       Alert("Zelvan Trade Manager cannot trade: tick \"Allow live trading\" on the advisor's ",
             "Common tab and keep AutoTrading on");
+   if(g_opened && g_panelSymbol == Symbol() && g_panelMagic == MagicNumber)
+     {
+      // Reinitialised on the same key (a timeframe change, edited inputs): the panel stayed open
+      // with everything the trader set on it.
+      Print("Zelvan Trade Manager goes on with its panel for ", Symbol(), " and magic number ",
+            MagicNumber);
+      return Started();
+     }
+   if(g_opened)
+     {
+      // Another key now (a symbol or magic number changed): the old key's panel goes.
+      closeWindow(g_panelSymbol, g_panelMagic);
+      g_opened = false;
+     }
    // This advisor's own chart: WindowHandle(Symbol(), Period()) gives the first chart of the
    // symbol and period, maybe another one. 0 in the tester without its visual mode.
    int chart = (int)ChartGetInteger(0, CHART_WINDOW_HANDLE);
@@ -810,12 +837,9 @@ int OnInit()
       return INIT_FAILED;
      }
    g_opened = true;
-   g_lastSecond = TimeToString(TimeCurrent(), TIME_DATE | TIME_SECONDS);
-   g_levels = getPartialCloseList(Symbol(), MagicNumber);
-   ReadManagementValues();
-   if(!IsTesting())
-      EventSetMillisecondTimer(200);
-   return INIT_SUCCEEDED;
+   g_panelSymbol = Symbol();
+   g_panelMagic = MagicNumber;
+   return Started();
   }
 
 // Everything the panel asks for and the positions need, on every tick and, on a live chart, every
@@ -881,8 +905,13 @@ void OnTimer()
 void OnDeinit(const int reason)
   {
    EventKillTimer();
+   Print("Zelvan Trade Manager stops, reason ", reason);
+   // A timeframe or symbol change, or edited inputs: OnInit follows in the same chart with the
+   // globals kept, and decides whether the panel stays.
+   if(reason == REASON_CHARTCHANGE || reason == REASON_PARAMETERS)
+      return;
    // A panel of the same symbol and magic that another advisor opened stays.
    if(g_opened)
-      closeWindow(Symbol(), MagicNumber);
-   Print("Zelvan Trade Manager stops, reason ", reason);
+      closeWindow(g_panelSymbol, g_panelMagic);
+   g_opened = false;
   }

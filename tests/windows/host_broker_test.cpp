@@ -1,6 +1,7 @@
 // The shipped advisor against brokers that are less kind than the plain simulated one: a click
 // on Buy, Close All over two positions, a trailing stop, a partial-close level, a market without
-// ticks, and what the broker did, for each way a real broker refuses or executes.
+// ticks, trading switched off, and what the broker did, for each way a real broker refuses or
+// executes; and the advisor reinitialised as the terminal does it.
 
 #include "support/HostProcess.h"
 #include "support/OptionsHands.h"
@@ -92,7 +93,8 @@ class Chart {
     return boxes;
   }
 
-  // Waits until the host has written its tick count `ticks` further than now.
+  // Waits until the host has written its tick count `ticks` further than now; it writes it every
+  // 50 ticks.
   bool waitTicks(int ticks) const {
     const std::string shown = output();
     const std::regex tickLine(R"(tick (\d+) )");
@@ -386,5 +388,48 @@ TEST(HostTradingOff, AStartWithoutTradingSaysSoInAnAlert) {
                    .empty())
       << chart.output();
 }
+
+struct ReinitCondition {
+  const char* name;
+  const wchar_t* reinit;      // the host's reinitialisation
+  const wchar_t* panelAfter;  // the title of the panel in the chart afterwards
+  bool samePanel;             // the one open before, with what the trader set on it
+};
+
+// The trader changes the chart's period or symbol, or edits the advisor's magic number: the
+// terminal reinitialises the advisor in the same chart.
+const ReinitCondition kReinits[] = {
+    {"a timeframe change", L"--reinit 40:timeframe", L"RIN - 900", true},
+    {"another magic number", L"--reinit 40:magic:901", L"RIN - 901", false},
+    {"another symbol", L"--reinit 40:symbol:RIX", L"RIX - 900", false},
+};
+
+class HostReinit : public ::testing::TestWithParam<int> {};
+
+TEST_P(HostReinit, TheSameKeyKeepsItsPanelAndAnotherKeyReplacesIt) {
+  const ReinitCondition& condition = kReinits[GetParam()];
+  SCOPED_TRACE(condition.name);
+  Chart chart(L"RIN", 900, condition.reinit);
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  const HWND before = FindWindowExW(FindWindowW(nullptr, L"RIN,M1"), nullptr, nullptr, L"RIN - 900");
+  chart.marketOrders(L"0.37");
+  ASSERT_FALSE(chart.host().waitForLine("reinitialised").empty()) << chart.output();
+  HWND after = nullptr;
+  ASSERT_TRUE(eventually([&] {
+    after = FindWindowExW(FindWindowW(nullptr, L"RIN,M1"), nullptr, nullptr, condition.panelAfter);
+    return after && IsWindowVisible(after) && (condition.samePanel || !IsWindow(before));
+  })) << chart.output();
+  if (condition.samePanel) {
+    EXPECT_EQ(after, before) << "the panel stayed open";
+    EXPECT_EQ(PanelControls(after).text("nudLot"), L"0.37") << "with what the trader set";
+  }
+  EXPECT_TRUE(chart.waitTicks(50)) << chart.output();
+  const std::string output = chart.output();
+  EXPECT_EQ(output.find("is open already"), std::string::npos) << output;
+  EXPECT_EQ(output.find("the advisor removed itself"), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, HostReinit,
+                         ::testing::Range(0, static_cast<int>(std::size(kReinits))));
 
 }  // namespace

@@ -153,6 +153,8 @@ void nextTick() {
 
 bool removeRequested() { return terminal().removeRequested; }
 
+void changeSymbol(std::u16string symbol) { terminal().setup.symbol = std::move(symbol); }
+
 int timerMilliseconds() { return IsTesting() ? 0 : terminal().timerMilliseconds; }
 
 datetime datetimeOf(int year, int month, int day, int hour, int minute, int second) {

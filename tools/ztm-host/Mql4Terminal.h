@@ -44,6 +44,8 @@ void attachTerminal(const TerminalSetup& setup);
 void nextTick();
 // True once the advisor has called ExpertRemove.
 bool removeRequested();
+// The chart's symbol changed by the trader; the advisor is reinitialised around it.
+void changeSymbol(std::u16string symbol);
 // The advisor's timer, 0 when it has none; the tester has none, as the terminal's.
 int timerMilliseconds();
 datetime datetimeOf(int year, int month, int day, int hour, int minute, int second);

@@ -7,6 +7,8 @@
 // --quiet-after N (live: no tick after the first N; the advisor's timer goes on)
 // --non-visual (with --tester: the tester without its visual mode, where the advisor has no chart)
 // --trading-off FROM:TO (trading not allowed from tick FROM to tick TO: requests fail with 4109)
+// --reinit TICK:timeframe|symbol:NAME|magic:NUMBER (the advisor reinitialised as the terminal
+// does when the trader changes the chart's period or symbol, or edits the magic number).
 // --market-execution (market orders fill at the market and refuse stops, error 130)
 // --fault ERROR:COUNT[@AFTER] (after AFTER requests, the next COUNT trade requests fail with
 // ERROR, say 146:1) --fifo (a position closes only when no older one is open, else error 150)
@@ -109,7 +111,8 @@ LRESULT CALLBACK chartProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-constexpr int REASON_REMOVE = 1, REASON_CHARTCLOSE = 4, REASON_INITFAILED = 8;
+using mql4::REASON_CHARTCHANGE, mql4::REASON_CHARTCLOSE, mql4::REASON_INITFAILED,
+    mql4::REASON_PARAMETERS, mql4::REASON_REMOVE;
 
 struct HostOptions {
   std::u16string symbol = u"EURUSD";
@@ -121,6 +124,10 @@ struct HostOptions {
   int testerSpeed = 0;  // 0: as the panel's settings have it
   int quietAfter = -1;  // live: no tick after this many (a weekend); -1: ticks all along
   bool nonVisual = false;  // the tester without its visual mode: the advisor has no chart
+  // A reinitialisation at tick `reinitAt`, as the terminal makes one: "timeframe" (the chart's
+  // period changed), "symbol" (to `reinitValue`) or "magic" (the input edited to `reinitValue`).
+  int reinitAt = 0;
+  std::string reinitKind, reinitValue;
   mql4::BrokerRules broker;
 };
 
@@ -250,6 +257,19 @@ void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& tick
       std::fflush(stdout);
     }
     if (!options.tester || ticks % 100 == 0) InvalidateRect(window, nullptr, FALSE);
+    if (ticks == options.reinitAt && !options.reinitKind.empty()) {
+      // OnDeinit with the old symbol and inputs, then OnInit with the new; the advisor's
+      // globals and the chart window stay.
+      const bool inputs = options.reinitKind == "magic";
+      advisor.onDeinit(inputs ? REASON_PARAMETERS : REASON_CHARTCHANGE);
+      if (options.reinitKind == "symbol") mql4::changeSymbol(toUtf16(options.reinitValue));
+      if (inputs) *advisor.magicNumber = std::atoi(options.reinitValue.c_str());
+      std::printf("reinitialised: %s\n", options.reinitKind.c_str());
+      if (advisor.onInit() != mql4::INIT_SUCCEEDED) {
+        reason = REASON_INITFAILED;
+        break;
+      }
+    }
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
   // The ticks' figures: closing the panel in OnDeinit is not a tick's cost.
@@ -337,6 +357,15 @@ int main(int argc, char** argv) {
     else if (arg == "--tester-speed") options.testerSpeed = std::atoi(next), ++i;
     else if (arg == "--quiet-after") options.quietAfter = std::atoi(next), ++i;
     else if (arg == "--non-visual") options.nonVisual = true;
+    else if (arg == "--reinit") {
+      // TICK:timeframe, TICK:symbol:NAME or TICK:magic:NUMBER.
+      const std::string text = next;
+      const auto first = text.find(':'), second = text.find(':', first + 1);
+      options.reinitAt = std::atoi(text.c_str());
+      options.reinitKind = text.substr(first + 1, second - first - 1);
+      if (second != std::string::npos) options.reinitValue = text.substr(second + 1);
+      ++i;
+    }
     else if (arg == "--trading-off") {
       // FROM:TO in ticks, say 0:30 for the first three seconds.
       options.broker.tradingOffFrom = std::atoi(next);
