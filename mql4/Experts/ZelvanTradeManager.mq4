@@ -20,7 +20,6 @@ input string SettingsName = "";   // Settings set to load (empty: the one in use
 bool   g_opened     = false; // this advisor opened the panel (not another one with the same key)
 string g_panelSymbol = "";   // the key of the panel it opened: globals outlive a reinitialisation
 int    g_panelMagic  = 0;
-double g_pointValue = 0;     // money per point and lot
 double g_minLot     = 0.01;
 double g_maxLot     = 100;
 double g_lotStep    = 0.01;
@@ -98,6 +97,23 @@ string Failure(string what)
    return what + " failed, error " + IntegerToString(GetLastError());
   }
 
+// Money per point and lot, read when it is used: on a cross pair it moves with the rate of the
+// quote currency. 0 when the broker gives none.
+double PointValue()
+  {
+   double tickSize = MarketInfo(Symbol(), MODE_TICKSIZE);
+   return tickSize > 0 ? MarketInfo(Symbol(), MODE_TICKVALUE) * Point / tickSize : 0;
+  }
+
+// A price on the symbol's tick grid, which may be coarser than its point.
+double TickPrice(double price)
+  {
+   double tickSize = MarketInfo(Symbol(), MODE_TICKSIZE);
+   if(tickSize > 0)
+      price = MathRound(price / tickSize) * tickSize;
+   return NormalizeDouble(price, Digits);
+  }
+
 string PriceText(double price)
   {
    return DoubleToString(price, Digits);
@@ -144,15 +160,15 @@ void Modify(int ticket, double price, double stopLoss, double takeProfit, string
   {
    // The server refuses a modification that changes nothing (error 1): not a failure here.
    if(OrderSelect(ticket, SELECT_BY_TICKET) &&
-      OrderStopLoss() == NormalizeDouble(stopLoss, Digits) &&
-      OrderTakeProfit() == NormalizeDouble(takeProfit, Digits) &&
-      (OrderType() <= OP_SELL || OrderOpenPrice() == NormalizeDouble(price, Digits)))
+      OrderStopLoss() == TickPrice(stopLoss) &&
+      OrderTakeProfit() == TickPrice(takeProfit) &&
+      (OrderType() <= OP_SELL || OrderOpenPrice() == TickPrice(price)))
       return;
    string what = "#" + IntegerToString(ticket) + ": stop loss " + PriceText(stopLoss) +
                  ", take profit " + PriceText(takeProfit) + ", price " + PriceText(price);
    string fault = IntegerToString(ticket) + ":" + action + ":";
-   if(!OrderModify(ticket, NormalizeDouble(price, Digits), NormalizeDouble(stopLoss, Digits),
-                   NormalizeDouble(takeProfit, Digits), 0, clrNONE))
+   if(!OrderModify(ticket, TickPrice(price), TickPrice(stopLoss),
+                   TickPrice(takeProfit), 0, clrNONE))
      {
       int error = GetLastError();
       string text = (action == "" ? "" : action + ": ") + "Modifying " + what + " failed, error " +
@@ -328,17 +344,19 @@ void ContinueBaskets()
          CloseBasket(slot);
   }
 
-// A stop or target as a price: given as a price, as points from the entry, or as money at the lot.
-double StopPrice(double value, int unit, double entry, int direction, double lot)
+// A stop or target as a price: given as a price, as points from the entry, or as money at the
+// lot (which needs a point value: the caller has checked there is one).
+double StopPrice(double value, int unit, double entry, int direction, double lot,
+                 double pointValue)
   {
    if(value == 0)
       return 0;
    if(unit == 1)
-      return NormalizeDouble(value, Digits);
+      return TickPrice(value);
    double points = value;
    if(unit == 3)
-      points = value / (g_pointValue * lot);
-   return NormalizeDouble(entry + direction * points * Point, Digits);
+      points = value / (pointValue * lot);
+   return TickPrice(entry + direction * points * Point);
   }
 
 // Refusals after which nothing was opened: the order may go again with fresh prices.
@@ -356,8 +374,8 @@ int SetStops(int ticket, double stopLoss, double takeProfit)
      {
       if(attempt > 0)
          Sleep(200);
-      if(OrderModify(ticket, OrderOpenPrice(), NormalizeDouble(stopLoss, Digits),
-                     NormalizeDouble(takeProfit, Digits), 0, clrNONE))
+      if(OrderModify(ticket, OrderOpenPrice(), TickPrice(stopLoss),
+                     TickPrice(takeProfit), 0, clrNONE))
          return 0;
       error = GetLastError();
       if(!Retryable(error))
@@ -394,13 +412,20 @@ void OpenOrder(int side, bool preview)
      {
       // A distance in points lies in the direction of the trade: a buy above the ask is a stop.
       if(pendingUnit == 1)
-         price = NormalizeDouble(pending, Digits);
+         price = TickPrice(pending);
       else
-         price = NormalizeDouble(price + (buy ? 1 : -1) * pending * Point, Digits);
+         price = TickPrice(price + (buy ? 1 : -1) * pending * Point);
       if(buy)
          cmd = price > Ask ? OP_BUYSTOP : OP_BUYLIMIT;
       else
          cmd = price < Bid ? OP_SELLSTOP : OP_SELLLIMIT;
+     }
+   double pointValue = PointValue();
+   if(pointValue <= 0 && ((sl != 0 && slUnit == 3) || (tp != 0 && tpUnit == 3)))
+     {
+      Report(name + " not sent: the broker gives no point value for " + Symbol() +
+             ", so a stop loss or take profit in money cannot be placed", true);
+      return;
      }
    int direction = buy ? 1 : -1;
    int slPoints = 0;
@@ -409,15 +434,15 @@ void OpenOrder(int side, bool preview)
    if(sl != 0 && slUnit == 2)
       slPoints = (int)MathRound(sl);
    double lot = NormaliseLot(getLotSize(Symbol(), MagicNumber, slPoints, AccountEquity(),
-                                        g_pointValue, side));
+                                        pointValue, side));
    if(lot <= 0)
      {
       Report(name + " not sent: the lot is below the smallest lot of " +
              DoubleToString(g_minLot, g_lotDigits), true);
       return;
      }
-   double slPrice = StopPrice(sl, slUnit, price, -direction, lot);
-   double tpPrice = StopPrice(tp, tpUnit, price, direction, lot);
+   double slPrice = StopPrice(sl, slUnit, price, -direction, lot, pointValue);
+   double tpPrice = StopPrice(tp, tpUnit, price, direction, lot, pointValue);
    string what = DoubleToString(lot, g_lotDigits) + " lots at " + PriceText(price) + ", stop loss " +
                  PriceText(slPrice) + ", take profit " + PriceText(tpPrice);
    if(preview)
@@ -436,8 +461,8 @@ void OpenOrder(int side, bool preview)
          Sleep(200);
          RefreshRates();
          price = buy ? Ask : Bid;
-         slPrice = StopPrice(sl, slUnit, price, -direction, lot);
-         tpPrice = StopPrice(tp, tpUnit, price, direction, lot);
+         slPrice = StopPrice(sl, slUnit, price, -direction, lot, pointValue);
+         tpPrice = StopPrice(tp, tpUnit, price, direction, lot, pointValue);
         }
       ticket = OrderSend(Symbol(), cmd, lot, price, slippage, stopsAfter ? 0 : slPrice,
                          stopsAfter ? 0 : tpPrice, comment, MagicNumber, 0, clrNONE);
@@ -459,8 +484,8 @@ void OpenOrder(int side, bool preview)
       return;
    // Measured from where it filled.
    double filled = OrderOpenPrice();
-   error = SetStops(ticket, StopPrice(sl, slUnit, filled, -direction, lot),
-                    StopPrice(tp, tpUnit, filled, direction, lot));
+   error = SetStops(ticket, StopPrice(sl, slUnit, filled, -direction, lot, pointValue),
+                    StopPrice(tp, tpUnit, filled, direction, lot, pointValue));
    if(error != 0)
       Report(name + " #" + IntegerToString(ticket) + " is open without its stop loss and take " +
              "profit: setting them failed, error " + IntegerToString(error), true);
@@ -800,8 +825,6 @@ int OnInit()
       step *= 10;
       g_lotDigits++;
      }
-   double tickSize = MarketInfo(Symbol(), MODE_TICKSIZE);
-   g_pointValue = tickSize > 0 ? MarketInfo(Symbol(), MODE_TICKVALUE) * Point / tickSize : 0;
    if(!IsDllsAllowed())
      {
       Alert("Zelvan Trade Manager needs DLL imports: tick \"Allow DLL imports\" on the advisor's ",
@@ -829,7 +852,7 @@ int OnInit()
    // symbol and period, maybe another one. 0 in the tester without its visual mode.
    int chart = (int)ChartGetInteger(0, CHART_WINDOW_HANDLE);
    int opened = initialize(Symbol(), MagicNumber, Digits, Point, g_minLot, g_maxLot,
-                           IsTesting() ? 1 : 0, g_pointValue, chart,
+                           IsTesting() ? 1 : 0, PointValue(), chart,
                            SettingsName, Bid, Ask, AccountEquity());
    if(opened != 1)
      {

@@ -116,26 +116,33 @@ struct BuyCondition {
   const char* name;
   const wchar_t* broker;   // the host's broker options
   const wchar_t* lot;      // typed in the panel's lot
+  int slUnit;              // the stop loss's unit: 0 points, 2 money
+  const wchar_t* sl;       // and its value
   int opened;              // orders the broker opened for the one click
   const char* journal;     // what the broker's journal must show as well (a pattern), or ""
   const char* report;      // the advisor's report, once (a pattern)
 };
 
-// A fixed lot with a stop loss 200 and a take profit 400 points away.
+// A fixed lot with a stop loss (200 points unless said) and a take profit 400 points away.
 const BuyCondition kBuys[] = {
-    {"market execution: the stops follow the fill", L"--market-execution", L"0.1", 1,
+    {"market execution: the stops follow the fill", L"--market-execution", L"0.1", 0, L"200", 1,
      R"(broker: opened #(\d+) buy 0\.10 at \S+ sl 0\.00000 tp 0\.00000 [\s\S]*broker: modified #\1 sl 1\.\d+ tp 1\.\d+)",
      R"(Buy #\d+: 0\.10 lots)"},
-    {"a busy trade context once", L"--fault 146:1", L"0.1", 1,
+    {"a busy trade context once", L"--fault 146:1", L"0.1", 0, L"200", 1,
      R"(broker: refused buy [^\n]*error 146\n[^\n]*broker: opened #\d+ buy 0\.10 at \S+ sl 1\.\d+ tp 1\.\d+)",
      R"(Buy #\d+: 0\.10 lots)"},
-    {"a requote once", L"--fault 138:1", L"0.1", 1,
+    {"a requote once", L"--fault 138:1", L"0.1", 0, L"200", 1,
      R"(broker: refused buy [^\n]*error 138\n[^\n]*broker: opened #\d+ buy 0\.10)",
      R"(Buy #\d+: 0\.10 lots)"},
-    {"a busy trade context on every try", L"--fault 146:3", L"0.1", 0, "",
+    {"a busy trade context on every try", L"--fault 146:3", L"0.1", 0, L"200", 0, "",
      R"(Buy 0\.10 lots at \S+, stop loss \S+, take profit \S+ failed, error 146)"},
     {"a lot step of 0.001: down to the step, never up", L"--lot-step 0.001 --min-lot 0.001",
-     L"0.0157", 1, R"(broker: opened #\d+ buy 0\.015 at)", R"(Buy #\d+: 0\.015 lots)"},
+     L"0.0157", 0, L"200", 1, R"(broker: opened #\d+ buy 0\.015 at)", R"(Buy #\d+: 0\.015 lots)"},
+    {"a tick of 5 points: stops on the tick grid", L"--tick-size 0.00005", L"0.1", 0, L"203", 1,
+     R"(broker: opened #\d+ buy 0\.10 at \S+ sl 1\.\d{4}[05] tp 1\.\d{4}[05] )",
+     R"(Buy #\d+: 0\.10 lots)"},
+    {"no point value: a stop in money is not sent", L"--tick-value 0", L"0.1", 2, L"30", 0, "",
+     R"(Buy not sent: the broker gives no point value for BRK, so a stop loss or take profit in money cannot be placed)"},
 };
 
 class HostBuy : public ::testing::TestWithParam<int> {};
@@ -148,8 +155,8 @@ TEST_P(HostBuy, OneClickLeavesWhatTheBrokerMustHold) {
   chart.marketOrders(condition.lot);
   const PanelControls panel = chart.panel();
   panel.tick("cbSL", true);
-  panel.select("cmbSL", 0);
-  panel.type("nudSL", L"200");
+  panel.select("cmbSL", condition.slUnit);
+  panel.type("nudSL", condition.sl);
   panel.tick("cbTP", true);
   panel.select("cmbTP", 0);
   panel.type("nudTP", L"400");

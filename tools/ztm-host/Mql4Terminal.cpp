@@ -101,6 +101,16 @@ bool validStops(int type, double openPrice, double stopLoss, double takeProfit) 
          (takeProfit == 0 || takeProfit < reference - gap);
 }
 
+double tickSize() {
+  const double size = terminal().setup.broker.tickSize;
+  return size > 0 ? size : Point;
+}
+
+bool onTickGrid(double price) {
+  const double ticks = price / tickSize();
+  return price == 0 || near(ticks, std::round(ticks), 1e-6);
+}
+
 bool validPendingPrice(int type, double price) {
   switch (type) {
     case OP_BUYLIMIT: return price < Ask;
@@ -208,8 +218,12 @@ double MarketInfo(string symbol, int type) {
     case MODE_DIGITS: return Digits;
     case MODE_SPREAD: return std::round((Ask - Bid) / Point);
     case MODE_STOPLEVEL: return terminal().setup.broker.stopLevel;
-    case MODE_TICKVALUE: return market().pointValue();
-    case MODE_TICKSIZE: return Point;
+    case MODE_TICKVALUE: {
+      const BrokerRules& broker = terminal().setup.broker;
+      return broker.tickValue >= 0 ? broker.tickValue
+                                   : market().pointValue() * tickSize() / Point;
+    }
+    case MODE_TICKSIZE: return tickSize();
     case MODE_MINLOT: return terminal().setup.broker.minLot;
     case MODE_LOTSTEP: return terminal().setup.broker.lotStep;
     case MODE_MAXLOT: return terminal().setup.broker.maxLot;
@@ -299,8 +313,13 @@ int OrderSend(string symbol, int cmd, double volume, double price, int slippage,
   else if (marketExecution && (stoploss != 0 || takeprofit != 0)) error = ERR_INVALID_STOPS;
   else if (!marketExecution && cmd <= OP_SELL &&
            !near(price, cmd == OP_BUY ? Ask : Bid, slippage * Point)) error = ERR_REQUOTE;
-  else if (cmd > OP_SELL && !validPendingPrice(cmd, price)) error = ERR_INVALID_PRICE;
-  else if (!validStops(cmd, price, stoploss, takeprofit)) error = ERR_INVALID_STOPS;
+  else if (cmd > OP_SELL && !(validPendingPrice(cmd, price) && onTickGrid(price))) {
+    error = ERR_INVALID_PRICE;
+  }
+  else if (!validStops(cmd, price, stoploss, takeprofit) || !onTickGrid(stoploss) ||
+           !onTickGrid(takeprofit)) {
+    error = ERR_INVALID_STOPS;
+  }
   if (error) {
     journal("refused " + request + ", error " + std::to_string(error));
     fail(error);
@@ -329,7 +348,8 @@ bool OrderModify(int ticket, double price, double stoploss, double takeprofit, d
     return fail(ERR_NO_RESULT);
   }
   if ((pending && !validPendingPrice(order->type, price)) ||
-      !validStops(order->type, openPrice, stoploss, takeprofit)) {
+      !validStops(order->type, openPrice, stoploss, takeprofit) || !onTickGrid(stoploss) ||
+      !onTickGrid(takeprofit)) {
     journal("refused to modify #" + std::to_string(ticket) + " sl " + priceText(stoploss) +
             " tp " + priceText(takeprofit) + " price " + priceText(price));
     return fail(pending && !validPendingPrice(order->type, price) ? ERR_INVALID_PRICE : ERR_INVALID_STOPS);

@@ -21,6 +21,10 @@ struct BrokerRules {
   bool fifo = false;
   double minLot = 0.01, lotStep = 0.01, maxLot = 100.0;
   int stopLevel = 0;  // points between the price and a stop or target, at least
+  // Prices move in ticks of this size (0: the point); stops and pending prices off that grid are
+  // refused.
+  double tickSize = 0;
+  double tickValue = -1;  // money per tick and lot; below 0: the market's point value per tick
   // The rest of a partly closed position keeps the original comment instead of "from #ticket".
   bool restKeepsComment = false;
   // Trading is off (AutoTrading, or the advisor's "Allow live trading") from tick `tradingOffFrom`

@@ -14,7 +14,8 @@
 // ERROR, say 146:1) --fifo (a position closes only when no older one is open, else error 150)
 // --lot-step STEP --min-lot LOT (the symbol's lots; 0.01 and 0.01 unless given)
 // --stop-level POINTS (stops and targets at least this far from the price, else error 130)
-// --rest-keeps-comment (the rest of a partly closed position keeps its comment, no "from #").
+// --rest-keeps-comment (the rest of a partly closed position keeps its comment, no "from #")
+// --tick-size SIZE (prices move in ticks of SIZE) --tick-value MONEY (per tick and lot; 0: none).
 
 #include "base/Utf.h"
 #include "platform/win32/OwnedHandles.h"
@@ -379,6 +380,8 @@ int main(int argc, char** argv) {
     else if (arg == "--min-lot") options.broker.minLot = std::atof(next), ++i;
     else if (arg == "--stop-level") options.broker.stopLevel = std::atoi(next), ++i;
     else if (arg == "--rest-keeps-comment") options.broker.restKeepsComment = true;
+    else if (arg == "--tick-size") options.broker.tickSize = std::atof(next), ++i;
+    else if (arg == "--tick-value") options.broker.tickValue = std::atof(next), ++i;
     else if (arg == "--fault") {
       // ERROR:COUNT[@AFTER], say 146:1 for one busy trade context, 146:1@2 for the third request.
       options.broker.faultError = std::atoi(next);
