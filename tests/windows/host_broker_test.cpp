@@ -223,6 +223,33 @@ TEST_P(HostBasket, CloseAllFinishesOldestFirstAndTellsARefusalOnce) {
 INSTANTIATE_TEST_SUITE_P(Conditions, HostBasket,
                          ::testing::Range(0, static_cast<int>(std::size(kBaskets))));
 
+// Two buys, then a global stop loss of 1 in money, which their spread has passed already: the
+// first close is refused, and the basket still closes both, the stop told once.
+TEST(HostGlobalStop, OneCloseRefusedStillClosesTheBasketAndTellsTheStopOnce) {
+  Chart chart(L"GSL", 450, L"--fault 146:1@2");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.marketOrders(L"0.1");
+  const PanelControls panel = chart.panel();
+  panel.click("btnBuy");
+  ASSERT_FALSE(chart.host().waitForLine(R"(broker: opened #\d+ buy)").empty()) << chart.output();
+  panel.click("btnBuy");
+  ASSERT_FALSE(chart.host().waitForLine(R"(broker: opened #\d+ [\s\S]*broker: opened #\d+ buy)")
+                   .empty())
+      << chart.output();
+  chart.setOptions([](HWND, const FormControls& options) {
+    options.tick("cbGlobalSL", true);
+    options.type("nudGlobalSL", L"1");
+  });
+  EXPECT_FALSE(chart.host()
+                   .waitForLine(R"(broker: refused close [\s\S]*broker: closed [\s\S]*broker: closed )")
+                   .empty())
+      << chart.output();
+  EXPECT_TRUE(chart.waitTicks(50)) << chart.output();
+  const std::string output = chart.output();
+  EXPECT_EQ(count(output, "broker: closed"), 2) << output;
+  EXPECT_EQ(count(output, "Global stop loss reached"), 1) << output;
+}
+
 struct TrailingCondition {
   const char* name;
   const wchar_t* broker;
