@@ -141,6 +141,9 @@ const BuyCondition kBuys[] = {
     {"a tick of 5 points: stops on the tick grid", L"--tick-size 0.00005", L"0.1", 0, L"203", 1,
      R"(broker: opened #\d+ buy 0\.10 at \S+ sl 1\.\d{4}[05] tp 1\.\d{4}[05] )",
      R"(Buy #\d+: 0\.10 lots)"},
+    {"a 3-digit symbol: points of 0.001", L"--digits 3", L"0.1", 0, L"200", 1,
+     R"(broker: opened #\d+ buy 0\.10 at 1\d\d\.\d{3} sl 1\d\d\.\d{3} tp 1\d\d\.\d{3} )",
+     R"(Buy #\d+: 0\.10 lots at 1\d\d\.\d{3}, stop loss 1\d\d\.\d{3})"},
     {"no point value: a stop in money is not sent", L"--tick-value 0", L"0.1", 2, L"30", 0, "",
      R"(Buy not sent: the broker gives no point value for BRK, so a stop loss or take profit in money cannot be placed)"},
 };

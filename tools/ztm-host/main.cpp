@@ -6,6 +6,7 @@
 // --tester-speed N (a trader sets the panel's tester speed to N as soon as it shows)
 // --quiet-after N (live: no tick after the first N; the advisor's timer goes on)
 // --non-visual (with --tester: the tester without its visual mode, where the advisor has no chart)
+// --digits 3|5 (a 3-digit symbol near 150, or the 5-digit one near 1.1)
 // --trading-off FROM:TO (trading not allowed from tick FROM to tick TO: requests fail with 4109)
 // --reinit TICK:timeframe|symbol:NAME|magic:NUMBER (the advisor reinitialised as the terminal
 // does when the trader changes the chart's period or symbol, or edits the magic number).
@@ -125,6 +126,7 @@ struct HostOptions {
   int testerSpeed = 0;  // 0: as the panel's settings have it
   int quietAfter = -1;  // live: no tick after this many (a weekend); -1: ticks all along
   bool nonVisual = false;  // the tester without its visual mode: the advisor has no chart
+  int digits = 5;
   // A reinitialisation at tick `reinitAt`, as the terminal makes one: "timeframe" (the chart's
   // period changed), "symbol" (to `reinitValue`) or "magic" (the input edited to `reinitValue`).
   int reinitAt = 0;
@@ -358,6 +360,7 @@ int main(int argc, char** argv) {
     else if (arg == "--tester-speed") options.testerSpeed = std::atoi(next), ++i;
     else if (arg == "--quiet-after") options.quietAfter = std::atoi(next), ++i;
     else if (arg == "--non-visual") options.nonVisual = true;
+    else if (arg == "--digits") options.digits = std::atoi(next) == 3 ? 3 : 5, ++i;
     else if (arg == "--reinit") {
       // TICK:timeframe, TICK:symbol:NAME or TICK:magic:NUMBER.
       const std::string text = next;
@@ -405,8 +408,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   mql4::attachLibrary(library);
-  const double point = 0.00001, pointValue = 1.0;
-  SimulatedMarket market(1.10000, 0.00012, point, pointValue, 10000.0, 7);
+  // A 5-digit pair near 1.1, or a 3-digit one near 150 (a yen cross); the spread 12 points.
+  const double point = options.digits == 3 ? 0.001 : 0.00001, pointValue = 1.0;
+  SimulatedMarket market(options.digits == 3 ? 150.0 : 1.1, 12 * point, point, pointValue, 10000.0,
+                         7);
   Chart chart;
   chart.market = &market;
 
@@ -427,7 +432,7 @@ int main(int argc, char** argv) {
   mql4::TerminalSetup terminal;
   terminal.market = &market;
   terminal.symbol = options.symbol;
-  terminal.digits = 5;
+  terminal.digits = options.digits;
   // A window handle is 32 bits wide in the 32-bit terminal, and Windows keeps it so in 64 bits.
   terminal.chartHandle =
       options.nonVisual ? 0 : static_cast<int>(reinterpret_cast<intptr_t>(window));
