@@ -167,10 +167,4 @@ bool PanelRegistry::checkClose(std::u16string_view instrument, int magic) const 
   return entry && entry->isClosed.load();
 }
 
-bool PanelRegistry::checkClose(std::u16string_view key) const {
-  std::lock_guard guard(mutex_);
-  auto it = openPanels_.find(key);
-  return it != openPanels_.end() && it->second->isClosed.load();
-}
-
 }  // namespace ztm

@@ -31,7 +31,6 @@ class PanelRegistry {
   int initialize(std::u16string_view instrument, int magic, const PanelArguments& arguments);
   // The key's panel, also a closed one; null without an entry.
   std::shared_ptr<frmMainForm> find(std::u16string_view key) const;
-  bool checkClose(std::u16string_view key) const;
 
   // An entry as a lookup found it; both null when there was none.
   struct Found {
@@ -70,8 +69,9 @@ class PanelRegistry {
   const Platform platform_;
   ReportBoxes failureBoxes_;
   PanelViewFactory& views_;
-  // A plain mutex, held for a lookup and a pointer copy: every export of every chart takes it,
-  // and a reader-writer lock (winpthreads' in the i686 build) costs several times as much.
+  // A plain mutex, held for a lookup and a pointer copy: an export takes it only when its thread's
+  // remembered lookup is out of date, and a reader-writer lock (winpthreads' in the i686 build)
+  // costs several times as much.
   mutable std::mutex mutex_;
   Map openPanels_;
   // Changed, under mutex_, with every change to openPanels_ or to an entry's panel; unique in

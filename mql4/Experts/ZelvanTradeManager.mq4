@@ -35,7 +35,6 @@ double g_lossLimit = 0, g_profitTarget = 0;
 // Baskets being closed, a bit per slot (2 to 6): once started, a basket is closed on the ticks
 // that follow until none of its orders is left, whatever the broker refused meanwhile.
 int    g_baskets    = 0;
-string g_basketFault = "";  // the last refusal told while closing baskets, told once
 // Refusals of automated actions told already, ";ticket:action:error;" each: a trailing stop
 // the broker refuses comes back on every tick, and is told once.
 string g_toldFaults = ";";
@@ -78,18 +77,38 @@ void Report(string text, bool failed)
          showInfo(Symbol(), MagicNumber, text, "Execution", 0);
   }
 
+// True the first time a refusal of an automated action is seen; a success forgets it, so the
+// next refusal is told again.
+bool FirstTime(string fault)
+  {
+   if(StringFind(g_toldFaults, ";" + fault + ";") >= 0)
+      return false;
+   // Bounded: tickets come and go over a long test.
+   if(StringLen(g_toldFaults) > 4000)
+      g_toldFaults = ";";
+   g_toldFaults += fault + ";";
+   return true;
+  }
+
+void Forget(string faultPrefix)
+  {
+   int at = StringFind(g_toldFaults, ";" + faultPrefix);
+   while(at >= 0)
+     {
+      int end = StringFind(g_toldFaults, ";", at + 1);
+      g_toldFaults = StringSubstr(g_toldFaults, 0, at) + StringSubstr(g_toldFaults, end);
+      at = StringFind(g_toldFaults, ";" + faultPrefix);
+     }
+  }
+
 // While baskets are being closed the same refusal comes back on every tick: told once, and
 // still written to the journal each time.
 void ReportRefusal(string text)
   {
-   if(g_baskets != 0 && text == g_basketFault)
-     {
+   if(g_baskets != 0 && !FirstTime("basket:" + text))
       Print(text);
-      return;
-     }
-   if(g_baskets != 0)
-      g_basketFault = text;
-   Report(text, true);
+   else
+      Report(text, true);
   }
 
 string Failure(string what)
@@ -128,30 +147,6 @@ double NormaliseLot(double lot)
    if(lot < g_minLot)
       return 0;
    return NormalizeDouble(MathMin(lot, g_maxLot), g_lotDigits);
-  }
-
-// True the first time a refusal of an automated action is seen; a success forgets it, so the
-// next refusal is told again.
-bool FirstTime(string fault)
-  {
-   if(StringFind(g_toldFaults, ";" + fault + ";") >= 0)
-      return false;
-   // Bounded: tickets come and go over a long test.
-   if(StringLen(g_toldFaults) > 4000)
-      g_toldFaults = ";";
-   g_toldFaults += fault + ";";
-   return true;
-  }
-
-void Forget(string faultPrefix)
-  {
-   int at = StringFind(g_toldFaults, ";" + faultPrefix);
-   while(at >= 0)
-     {
-      int end = StringFind(g_toldFaults, ";", at + 1);
-      g_toldFaults = StringSubstr(g_toldFaults, 0, at) + StringSubstr(g_toldFaults, end);
-      at = StringFind(g_toldFaults, ";" + faultPrefix);
-     }
   }
 
 // `action` names an automated change ("Trailing stop", "Break-even"), whose refusals are told
@@ -322,7 +317,7 @@ void CloseBasket(int slot)
         {
          g_baskets &= ~(1 << slot);
          if(g_baskets == 0)
-            g_basketFault = "";
+            Forget("basket:");
          return;
         }
       if(CloseSelected(100) < 0)

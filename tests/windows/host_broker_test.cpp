@@ -83,6 +83,20 @@ class Chart {
     ASSERT_TRUE(eventually([&] { return !IsWindow(window); })) << "Ok closes the options";
   }
 
+  // A trailing stop that follows at 100 points from the first tick on, then a buy of 0.1 lots.
+  void buyUnderATrailingStop() const {
+    setOptions([](HWND, const FormControls& options) {
+      options.tick("cbTrailingStop", true);
+      options.type("nudTrailingStart", L"-1000");
+      options.type("nudTrailingDistance", L"100");
+      options.type("nudTrailingStep", L"1");
+    });
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    marketOrders(L"0.1");
+    panel().click("btnBuy");
+    ASSERT_FALSE(host_.waitForLine(R"(broker: opened #\d+ buy)").empty()) << output();
+  }
+
   // The boxes the advisor's reports opened from now for a second, answered.
   std::vector<std::wstring> reportsForASecond() const {
     std::vector<std::wstring> boxes;
@@ -278,15 +292,8 @@ TEST_P(HostTrailing, ARefusalThatComesBackOnEveryTickIsToldOnce) {
   SCOPED_TRACE(condition.name);
   Chart chart(L"TRL", 500 + GetParam(), condition.broker);
   ASSERT_TRUE(chart.shown()) << chart.output();
-  chart.setOptions([](HWND, const FormControls& options) {
-    options.tick("cbTrailingStop", true);
-    options.type("nudTrailingStart", L"-1000");
-    options.type("nudTrailingDistance", L"100");
-    options.type("nudTrailingStep", L"1");
-  });
-  chart.marketOrders(L"0.1");
-  chart.panel().click("btnBuy");
-  ASSERT_FALSE(chart.host().waitForLine(R"(broker: opened #\d+ buy)").empty()) << chart.output();
+  chart.buyUnderATrailingStop();
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
   std::vector<std::wstring> boxes;
   const auto refusals = [&chart] { return count(chart.output(), "broker: refused modify"); };
   if (condition.refusals > 0) {
@@ -389,15 +396,8 @@ TEST(HostQuietMarket, EveryClickReachesTheBrokerWithoutATick) {
 TEST(HostTradingOff, AutomatedActionsWaitWhileTradingIsOffAndGoOnAfter) {
   Chart chart(L"OFF", 800, L"--trading-off 100:160");
   ASSERT_TRUE(chart.shown()) << chart.output();
-  chart.setOptions([](HWND, const FormControls& options) {
-    options.tick("cbTrailingStop", true);
-    options.type("nudTrailingStart", L"-1000");
-    options.type("nudTrailingDistance", L"100");
-    options.type("nudTrailingStep", L"1");
-  });
-  chart.marketOrders(L"0.1");
-  chart.panel().click("btnBuy");
-  ASSERT_FALSE(chart.host().waitForLine(R"(broker: opened #\d+ buy)").empty()) << chart.output();
+  chart.buyUnderATrailingStop();
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
   std::vector<std::wstring> boxes;
   ASSERT_TRUE(eventually([&] {
     for (const auto& text : dismissReports(chart.host())) boxes.push_back(text);

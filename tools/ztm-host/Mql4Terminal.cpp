@@ -57,7 +57,7 @@ void journal(const std::string& line) { printLine("broker: " + line); }
 
 // A refusal before the broker looks at the request (trading off, or a fault the test scripted):
 // journaled and set as the last error.
-bool scriptedFault(const std::string& request) {
+bool refusedUpFront(const std::string& request) {
   BrokerRules& broker = terminal().setup.broker;
   if (!IsTradeAllowed()) {
     journal("refused " + request + ", error " + std::to_string(ERR_TRADE_NOT_ALLOWED));
@@ -305,7 +305,7 @@ int OrderSend(string symbol, int cmd, double volume, double price, int slippage,
   const std::string request = std::string(typeName(cmd)) + " " + lotText(volume) +
                               " at " + priceText(price) + " sl " + priceText(stoploss) +
                               " tp " + priceText(takeprofit);
-  if (scriptedFault(request)) return -1;
+  if (refusedUpFront(request)) return -1;
   const bool marketExecution = terminal().setup.broker.marketExecution && cmd <= OP_SELL;
   int error = 0;
   if (!(symbol == Symbol())) error = ERR_UNKNOWN_SYMBOL;
@@ -338,7 +338,7 @@ int OrderSend(string symbol, int cmd, double volume, double price, int slippage,
 bool OrderModify(int ticket, double price, double stoploss, double takeprofit, datetime, color) {
   const hostsim::SimOrder* order = market().find(ticket);
   if (!order) return fail(ERR_INVALID_TICKET);
-  if (scriptedFault("modify #" + std::to_string(ticket) + " sl " + priceText(stoploss) + " tp " +
+  if (refusedUpFront("modify #" + std::to_string(ticket) + " sl " + priceText(stoploss) + " tp " +
                     priceText(takeprofit))) {
     return false;
   }
@@ -363,7 +363,7 @@ bool OrderModify(int ticket, double price, double stoploss, double takeprofit, d
 bool OrderClose(int ticket, double lots, double price, int slippage, color) {
   const hostsim::SimOrder* order = market().find(ticket);
   if (!order || order->type > OP_SELL) return fail(ERR_INVALID_TICKET);
-  if (scriptedFault("close #" + std::to_string(ticket))) return false;
+  if (refusedUpFront("close #" + std::to_string(ticket))) return false;
   if (terminal().setup.broker.fifo) {
     for (const hostsim::SimOrder& other : market().orders()) {
       const bool older = other.openTime < order->openTime ||
@@ -386,7 +386,7 @@ bool OrderClose(int ticket, double lots, double price, int slippage, color) {
 
 bool OrderDelete(int ticket, color) {
   if (!market().find(ticket)) return fail(ERR_INVALID_TICKET);
-  if (scriptedFault("delete #" + std::to_string(ticket))) return false;
+  if (refusedUpFront("delete #" + std::to_string(ticket))) return false;
   if (!market().remove(ticket)) return fail(ERR_INVALID_TICKET);
   journal("deleted #" + std::to_string(ticket));
   return true;

@@ -212,6 +212,12 @@ void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& tick
   auto tickDue = started + std::chrono::milliseconds(kTickMs);
   auto timerDue = started;
   int timerSet = 0;
+  const auto removedItself = [&] {
+    if (!mql4::removeRequested()) return false;
+    std::printf("the panel was closed: the advisor removed itself after %d ticks\n", ticks);
+    reason = REASON_REMOVE;
+    return true;
+  };
   while (opened) {
     const bool ticking = options.tester || options.quietAfter < 0 || ticks < options.quietAfter;
     if (!options.tester) {
@@ -234,11 +240,7 @@ void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& tick
     if (!options.tester && timerSet > 0 && Clock::now() >= timerDue) {
       timerDue += std::chrono::milliseconds(timerSet);
       advisor.onTimer();
-      if (mql4::removeRequested()) {
-        std::printf("the panel was closed: the advisor removed itself after %d ticks\n", ticks);
-        reason = REASON_REMOVE;
-        break;
-      }
+      if (removedItself()) break;
     }
     if (!ticking || (!options.tester && Clock::now() < tickDue)) continue;
     tickDue += std::chrono::milliseconds(kTickMs);
@@ -249,11 +251,7 @@ void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& tick
     advisor.onTick();
     ++ticks;
     if (options.tester && ticks % kMemorySampleTicks == 0) memory.push_back(privateBytes());
-    if (mql4::removeRequested()) {
-      std::printf("the panel was closed: the advisor removed itself after %d ticks\n", ticks);
-      reason = REASON_REMOVE;
-      break;
-    }
+    if (removedItself()) break;
     if (ticks % (options.tester ? 10000 : 50) == 0) {
       std::printf("tick %d bid %.5f ask %.5f equity %.2f\n", ticks, mql4::Bid, mql4::Ask,
                   mql4::AccountEquity());
