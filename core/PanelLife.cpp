@@ -94,8 +94,10 @@ void PanelLife::closeWindow() {
 }
 
 void PanelLife::markClosed() {
-  if (closedMarked_.exchange(true)) return;
-  if (closedNotifier_) closedNotifier_();
+  std::call_once(closedTold_, [this] {
+    closedMarked_.store(true);
+    if (closedNotifier_) closedNotifier_();
+  });
 }
 
 void PanelLife::closingStep() {

@@ -99,6 +99,9 @@ class PanelLife {
   std::atomic<bool> closeRequested_{false};
   std::atomic<bool> closing_{false};
   std::atomic<bool> closedMarked_{false};
+  // Two hosts closing at once: the second returns only once the first has told the registry,
+  // so its checkClose right after already sees the key closed.
+  std::once_flag closedTold_;
   std::function<void()> closedNotifier_;
 };
 
