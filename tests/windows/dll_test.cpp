@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <chrono>
 #include <cmath>
@@ -107,6 +108,21 @@ BOOL CALLBACK countBox(HWND window, LPARAM counted) {
 int openBoxes() {
   int count = 0;
   EnumWindows(&countBox, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// Threads of this process now. A box's worker forgets its box only after the box is gone from
+// the screen; back to the count from before the boxes, every worker has.
+int threadsOfThisProcess() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  THREADENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  }
+  CloseHandle(snapshot);
   return count;
 }
 
@@ -250,6 +266,8 @@ TEST_F(Dll, AFailingExportDoesNotWaitForItsBoxWhichOpensOnce) {
 TEST_F(Dll, ReportsOpenOncePerTextThreeAtATimeAndTheRestAreCounted) {
   ASSERT_EQ(open(u"REPORTS", 5, chart), 1);
   HeldBoxes held(watcher);
+  const int threadsBefore = threadsOfThisProcess();
+  ASSERT_GT(threadsBefore, 0);
   for (int tick = 0; tick < 4; ++tick) {
     library().showInfo(u"REPORTS", 5, u"Trailing stop refused", u"Trailing stop", 1);
   }
@@ -260,6 +278,8 @@ TEST_F(Dll, ReportsOpenOncePerTextThreeAtATimeAndTheRestAreCounted) {
   EXPECT_TRUE(eventually([] { return openBoxes() == 3; }));
   held.release();
   EXPECT_TRUE(eventually([] { return openBoxes() == 0; }));
+  EXPECT_TRUE(eventually([&] { return threadsOfThisProcess() <= threadsBefore; }))
+      << "the boxes' workers have ended";
   library().showInfo(u"REPORTS", 5, u"F", u"Report", 1);
   EXPECT_TRUE(eventually([this] { return watcher.seen().size() == 4; }));
   const auto seen = watcher.seen();

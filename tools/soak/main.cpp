@@ -73,6 +73,18 @@ SIZE_T committedPrivateBytes() {
   return total;
 }
 
+DWORD threadsOfThisProcess() {
+  DWORD count = 0;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    count += entry.th32OwnerProcessID == GetCurrentProcessId();
+  }
+  CloseHandle(snapshot);
+  return count;
+}
+
 Figures measure() {
   Figures f;
   HANDLE self = GetCurrentProcess();
@@ -81,13 +93,7 @@ Figures measure() {
   if (f.user == 0) f.user = windowsOfThisProcess();
   GetProcessHandleCount(self, &f.handles);
   if (f.handles == 0) f.handles = handlesByProbing();
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    f.threads += entry.th32OwnerProcessID == GetCurrentProcessId();
-  }
-  CloseHandle(snapshot);
+  f.threads = threadsOfThisProcess();
   PROCESS_MEMORY_COUNTERS_EX memory{};
   memory.cb = sizeof memory;
   GetProcessMemoryInfo(self, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
@@ -160,8 +166,9 @@ int main(int argc, char** argv) {
   ztm::testing::DialogWatcher watcher;  // presses OK on each report box
   HWND chart = CreateWindowExW(0, L"STATIC", L"SOAKUSD,M1", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
-  print(0, measure());
-  Figures afterWarmup;
+  const Figures start = measure();
+  print(0, start);
+  Figures afterWarmup, end;
   int failed = 0;
   whilePumping([&] {
     for (int n = 1; n <= cycles && !failed; ++n) {
@@ -169,6 +176,10 @@ int main(int argc, char** argv) {
       if (n == warmup) afterWarmup = measure();
       if (n % every == 0) print(n, measure());
     }
+    // The last report's box and the last panel's thread end on their own a moment later: the
+    // end figures, and the exit, wait for them (one thread more here: this one).
+    for (int i = 0; i < 1000 && threadsOfThisProcess() > start.threads + 1; ++i) Sleep(10);
+    end = measure();
   });
   if (failed) {
     std::fprintf(stderr, "cycle %d: the panel did not open or close\n", failed);
@@ -176,7 +187,6 @@ int main(int argc, char** argv) {
   }
   DestroyWindow(chart);
   if (warmup == 0) return 0;
-  const Figures end = measure();
   // Counts, not timings: flat after the warm-up, a couple of objects of slack for whatever the
   // system caches lazily.
   const bool flat = end.gdi <= afterWarmup.gdi + 2 && end.user <= afterWarmup.user + 2 &&
