@@ -27,6 +27,8 @@ int    g_lotDigits  = 2;     // decimals of the lot step, for lots sent and told
 int    g_ownOrders  = -1;    // own orders at the last tick, to notice orders that went
 string g_lastSecond = "";    // market time of the last once-a-second pass
 string g_levels     = "";    // partial-close levels "points:percent;..."
+string g_restsSought = ";";  // ";12;": partly closed tickets whose rest is not in the list yet
+int    g_restPasses  = 0;    // passes since a rest was last sought in vain
 // Trailing stop, break-even and global stop loss and take profit as the panel last gave them:
 // the trader edits them, so they are read once a second, not on every tick.
 bool   g_trailing = false, g_breakEven = false, g_globalLoss = false, g_globalProfit = false;
@@ -205,24 +207,43 @@ string OpenTickets()
    return list;
   }
 
-// The ticket the rest of a partly closed position goes on under; 0 when none is found. Most
-// brokers link it by its comment ("from #12", which "from #123" is not); others keep the
-// original comment, and the rest is then the new order of the same type, open time, open price
-// and magic number.
+// The ticket a comment names after `mark` ("from #12" names 12, and "from #123" does not);
+// 0 when it names none.
+int LinkedTicket(string comment, string mark)
+  {
+   int at = StringFind(comment, mark);
+   if(at < 0)
+      return 0;
+   string digits = "";
+   for(int i = at + StringLen(mark); i < StringLen(comment); i++)
+     {
+      int c = StringGetCharacter(comment, i);
+      if(c < '0' || c > '9')
+         break;
+      digits += StringSubstr(comment, i, 1);
+     }
+   return (int)StringToInteger(digits);
+  }
+
+// The ticket the rest of a partly closed position goes on under; 0 when it is not in the list
+// of open orders (yet). Most brokers link the two by comments: "from #12" on the rest, "to #13"
+// on the closed part in history. Others keep the original comment on both, and the rest is then
+// the newer order of the same type, open time, open price and magic number that was not open
+// before the close (`before`, ";12;13;").
 int RemainderOf(int ticket, int type, datetime opened, double openPrice, string before)
   {
-   string mark = "from #" + IntegerToString(ticket);
-   for(int i = OrdersTotal() - 1; i >= 0; i--)
-     {
-      if(!OrderSelect(i, SELECT_BY_POS, MODE_TRADES))
-         continue;
-      int at = StringFind(OrderComment(), mark);
-      int next = StringGetCharacter(OrderComment(), at + StringLen(mark));
-      if(at >= 0 && (next < '0' || next > '9'))
-         return OrderTicket();
-     }
    for(int i = OrdersTotal() - 1; i >= 0; i--)
       if(OrderSelect(i, SELECT_BY_POS, MODE_TRADES) &&
+         LinkedTicket(OrderComment(), "from #") == ticket)
+         return OrderTicket();
+   if(OrderSelect(ticket, SELECT_BY_TICKET) && OrderCloseTime() != 0)
+     {
+      int rest = LinkedTicket(OrderComment(), "to #");
+      if(rest > 0 && OrderSelect(rest, SELECT_BY_TICKET) && OrderCloseTime() == 0)
+         return rest;
+     }
+   for(int i = OrdersTotal() - 1; i >= 0; i--)
+      if(OrderSelect(i, SELECT_BY_POS, MODE_TRADES) && OrderTicket() > ticket &&
          StringFind(before, ";" + IntegerToString(OrderTicket()) + ";") < 0 &&
          OrderType() == type && OrderOpenTime() == opened && OrderOpenPrice() == openPrice &&
          OrderMagicNumber() == MagicNumber)
@@ -230,9 +251,50 @@ int RemainderOf(int ticket, int type, datetime opened, double openPrice, string 
    return 0;
   }
 
+void SeekRestOf(int ticket)
+  {
+   g_restsSought += IntegerToString(ticket) + ";";
+   g_restPasses = 0;
+  }
+
+// Rests of partly closed positions that were not in the list when their part closed: their
+// record of done levels, kept on the closed ticket, goes over to the rest once it shows. Sought
+// for a while only: a rest that never shows is said once, and its levels start afresh.
+void SeekRests()
+  {
+   if(g_restsSought == ";")
+      return;
+   string sought = StringSubstr(g_restsSought, 1);
+   g_restsSought = ";";
+   while(StringLen(sought) > 0)
+     {
+      int end = StringFind(sought, ";");
+      int ticket = (int)StringToInteger(StringSubstr(sought, 0, end));
+      sought = StringSubstr(sought, end + 1);
+      int rest = 0;
+      if(OrderSelect(ticket, SELECT_BY_TICKET))
+         rest = RemainderOf(ticket, OrderType(), OrderOpenTime(), OrderOpenPrice(), "");
+      if(rest > 0)
+         addCompletedPartialClose(Symbol(), MagicNumber, ticket, rest, 0, 0);
+      else
+         g_restsSought += IntegerToString(ticket) + ";";
+     }
+   if(g_restsSought == ";")
+      g_restPasses = 0;
+   else
+      if(++g_restPasses >= 100)
+        {
+         Report("The rest of partly closed " + StringSubstr(g_restsSought, 1) +
+                " was not found: its partial-close levels start afresh", true);
+         g_restsSought = ";";
+         g_restPasses = 0;
+        }
+  }
+
 // Closes a percentage of the selected order (a pending order is deleted). Returns the ticket of
 // the rest, 0 when nothing is left, -1 when it failed, -2 when the part or the rest would be
-// below the smallest lot (nothing sent).
+// below the smallest lot (nothing sent), -3 when lots are left but the rest is not in the list
+// yet.
 int CloseSelected(double percent)
   {
    int ticket = OrderTicket();
@@ -276,7 +338,8 @@ int CloseSelected(double percent)
           PriceText(price), false);
    if(part >= lots)
       return 0;
-   return RemainderOf(ticket, type, opened, openPrice, before);
+   int rest = RemainderOf(ticket, type, opened, openPrice, before);
+   return rest > 0 ? rest : -3;
   }
 
 bool InBasket(int slot, int type)
@@ -548,7 +611,7 @@ void Reverse(int ticket)
 void CarryOut(string command)
   {
    int ticket = (int)StringToInteger(StringSubstr(command, 0, StringFind(command, ";")));
-   if(!OrderSelect(ticket, SELECT_BY_TICKET))
+   if(!OrderSelect(ticket, SELECT_BY_TICKET) || OrderCloseTime() != 0)
      {
       Report("Order #" + IntegerToString(ticket) + " is gone: " + command + " not carried out", true);
       return;
@@ -568,6 +631,8 @@ void CarryOut(string command)
          // The per-ticket record of partial-close levels follows the rest of the position.
          if(remainder > 0 && HasPartialCloseRecord(ticket))
             addCompletedPartialClose(Symbol(), MagicNumber, ticket, remainder, 0, 0);
+         if(remainder == -3 && HasPartialCloseRecord(ticket))
+            SeekRestOf(ticket);
         }
       else
          if(CommandValue(command, "BE", value))
@@ -711,7 +776,8 @@ void ManagePositions()
   }
 
 // Timed close and open: carried out when the market clock passes the moment the panel gives;
-// while trading is off, told as missed instead.
+// while trading is off, or when the clock first shows it long after the moment (the first tick
+// after a weekend), told as missed instead: an order days late is not what the trader set.
 void RunTimedActions(string before, string now, bool trading)
   {
    for(int type = 0; type < 3; type++)
@@ -722,6 +788,11 @@ void RunTimedActions(string before, string now, bool trading)
       if(!trading)
         {
          Report("Timed action at " + moment + " missed: trading was not allowed", true);
+         continue;
+        }
+      if(TimeCurrent() - StringToTime(moment) > 5)
+        {
+         Report("Timed action at " + moment + " missed: no price came until " + now, true);
          continue;
         }
       Report("Timed action at " + moment, false);
@@ -767,8 +838,10 @@ void ManagePartialCloses()
             continue;
          int remainder = CloseSelected(percent);
          // Below the smallest lot the level is counted as done: not tried, nor told, again.
-         if(remainder == -2)
+         if(remainder == -2 || remainder == -3)
             addCompletedPartialClose(Symbol(), MagicNumber, ticket, ticket, level, 1);
+         if(remainder == -3)
+            SeekRestOf(ticket);
          if(remainder > 0)
             addCompletedPartialClose(Symbol(), MagicNumber, ticket, remainder, level, 1);
          if(remainder == 0)
@@ -791,6 +864,8 @@ void ForgetGoneTickets()
       int end = StringFind(rest, ";");
       int ticket = (int)StringToInteger(StringSubstr(rest, 0, end));
       rest = StringSubstr(rest, end + 1);
+      if(StringFind(g_restsSought, ";" + IntegerToString(ticket) + ";") >= 0)
+         continue;
       if(!OrderSelect(ticket, SELECT_BY_TICKET) || OrderCloseTime() != 0)
          removeTicketFromPartialCloseList(Symbol(), MagicNumber, ticket);
      }
@@ -902,6 +977,7 @@ void Serve()
       g_levels = getPartialCloseList(Symbol(), MagicNumber);
       ReadManagementValues();
      }
+   SeekRests();
    if(trading)
       ManagePartialCloses();
    if(ownOrders < g_ownOrders)

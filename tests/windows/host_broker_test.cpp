@@ -1,130 +1,30 @@
 // The shipped advisor against brokers that are less kind than the plain simulated one: a click
-// on Buy, Close All over two positions, a trailing stop, a partial-close level, a market without
-// ticks, trading switched off, and what the broker did, for each way a real broker refuses or
-// executes; and the advisor reinitialised as the terminal does it.
+// on Buy, Close All over two positions, a global stop, a trailing stop, partial-close levels, and
+// what the broker did, for each way a real broker refuses or executes.
 
-#include "support/HostProcess.h"
-#include "support/OptionsHands.h"
-#include "tools/ztm-host/TraderHands.h"
-#include "ui/options/OptionsLayout.h"
+#include "support/BrokerChart.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <iostream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
 using namespace std::chrono_literals;
 using ztm::hostsim::FormControls;
 using ztm::hostsim::PanelControls;
+using ztm::testing::Chart;
+using ztm::testing::count;
 using ztm::testing::dismissReports;
 using ztm::testing::eventually;
 using ztm::testing::Host;
-using ztm::testing::pinnedPanel;
+using ztm::testing::matches;
 
 namespace {
-
-int count(const std::string& text, const std::string& part) {
-  int found = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
-  return found;
-}
-
-long matches(const std::string& text, const char* pattern) {
-  const std::regex wanted(pattern);
-  return std::distance(std::sregex_iterator(text.begin(), text.end(), wanted),
-                       std::sregex_iterator());
-}
-
-// ztm-host.exe with the factory settings and a broker that runs by `broker`, its panel shown.
-class Chart {
- public:
-  Chart(const std::wstring& symbol, int magic, const std::wstring& broker)
-      : symbol_(symbol),
-        host_(L"--symbol " + symbol + L" --magic " + std::to_wstring(magic) +
-              L" --settings Default " + broker) {
-    const std::wstring title = symbol + L" - " + std::to_wstring(magic);
-    if (host_.running()) window_ = pinnedPanel((symbol + L",M1").c_str(), title.c_str());
-  }
-  // Closed as the trader closes a chart: the advisor stops and the host ends.
-  ~Chart() {
-    dismissReports(host_);
-    PostMessageW(FindWindowW(nullptr, (symbol_ + L",M1").c_str()), WM_CLOSE, 0, 0);
-    EXPECT_TRUE(host_.ended(60000)) << host_.output();
-  }
-
-  bool shown() const { return window_ != nullptr; }
-  const Host& host() const { return host_; }
-  std::string output() const { return host_.output(); }
-  PanelControls panel() const { return PanelControls(window_); }
-
-  // Market orders of `lot`, with no stop loss, take profit or spread limit unless set after.
-  void marketOrders(const wchar_t* lot) const {
-    const PanelControls controls = panel();
-    controls.select("cmbLotMode", 0);
-    controls.type("nudLot", lot);
-    for (const char* box : {"cbSL", "cbTP", "cbPending", "cbMaxSpread"}) controls.tick(box, false);
-  }
-
-  // The options window opened from the Tools menu, changed by `change`, and closed with Ok.
-  void setOptions(const std::function<void(HWND, const FormControls&)>& change) const {
-    HWND window = ztm::testing::openOptions(panel());
-    ASSERT_NE(window, nullptr) << output();
-    FormControls options(window, ztm::ui::buildOptionsForm());
-    change(window, options);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    PostMessageW(options.find("btnSave"), BM_CLICK, 0, 0);
-    ASSERT_TRUE(eventually([&] { return !IsWindow(window); })) << "Ok closes the options";
-  }
-
-  // A trailing stop that follows at 100 points from the first tick on, then a buy of 0.1 lots.
-  void buyUnderATrailingStop() const {
-    setOptions([](HWND, const FormControls& options) {
-      options.tick("cbTrailingStop", true);
-      options.type("nudTrailingStart", L"-1000");
-      options.type("nudTrailingDistance", L"100");
-      options.type("nudTrailingStep", L"1");
-    });
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    marketOrders(L"0.1");
-    panel().click("btnBuy");
-    ASSERT_FALSE(host_.waitForLine(R"(broker: opened #\d+ buy)").empty()) << output();
-  }
-
-  // The boxes the advisor's reports opened from now for a second, answered.
-  std::vector<std::wstring> reportsForASecond() const {
-    std::vector<std::wstring> boxes;
-    for (int look = 0; look < 20; ++look) {
-      for (const auto& text : dismissReports(host_)) boxes.push_back(text);
-      Sleep(50);
-    }
-    return boxes;
-  }
-
-  // Waits until the host has written its tick count `ticks` further than now; it writes it every
-  // 50 ticks.
-  bool waitTicks(int ticks) const {
-    const std::string shown = output();
-    const std::regex tickLine(R"(tick (\d+) )");
-    int last = 0;
-    for (auto it = std::sregex_iterator(shown.begin(), shown.end(), tickLine);
-         it != std::sregex_iterator(); ++it) {
-      last = std::stoi((*it)[1].str());
-    }
-    return !host_.waitForLine("tick " + std::to_string(last + ticks) + " ").empty();
-  }
-
- private:
-  std::wstring symbol_;
-  Host host_;
-  HWND window_ = nullptr;
-};
 
 struct BuyCondition {
   const char* name;
@@ -326,6 +226,9 @@ INSTANTIATE_TEST_SUITE_P(Conditions, HostTrailing,
 const wchar_t* const kRestComments[] = {
     L"",                       // the rest's comment says "from #ticket"
     L"--rest-keeps-comment",   // the rest keeps the original comment
+    // The rest shows in the list of orders a tick late: its record waits for it.
+    L"--late-rest",
+    L"--late-rest --rest-keeps-comment",
 };
 
 class HostPartialClose : public ::testing::TestWithParam<int> {};
@@ -365,108 +268,5 @@ TEST(HostPartialCloseBelowTheSmallestLot, IsSkippedAndToldOnce) {
   EXPECT_EQ(count(output, "broker: closed"), 0) << output;
   EXPECT_EQ(chart.reportsForASecond().size(), 1u) << "told once";
 }
-
-// No tick at all after the panel opens, as over a weekend: every click on Buy still reaches the
-// broker, through the advisor's timer. A benchmark too, not a timed check: it prints the time
-// from the click to the broker's order.
-TEST(HostQuietMarket, EveryClickReachesTheBrokerWithoutATick) {
-  Chart chart(L"QUI", 700, L"--quiet-after 0");
-  ASSERT_TRUE(chart.shown()) << chart.output();
-  chart.marketOrders(L"0.1");
-  const PanelControls panel = chart.panel();
-  constexpr int kClicks = 30;
-  std::vector<double> waits;
-  for (int click = 1; click <= kClicks; ++click) {
-    const auto clicked = std::chrono::steady_clock::now();
-    panel.click("btnBuy");
-    ASSERT_TRUE(eventually([&] { return count(chart.output(), "broker: opened #") >= click; }, 10s))
-        << "click " << click << "\n" << chart.output();
-    waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                               clicked).count());
-  }
-  EXPECT_EQ(chart.output().find("\ntick "), std::string::npos) << "no tick came";
-  std::sort(waits.begin(), waits.end());
-  std::cout << "click to order without ticks: median " << waits[kClicks / 2] << " ms, worst "
-            << waits.back() << " ms over " << kClicks << " clicks\n";
-}
-
-// Trading switched off from tick 100 to 160 under a position with a trailing stop: the advisor
-// says once that its own actions wait, sends nothing meanwhile, says once that they go on, and
-// moves the stop again.
-TEST(HostTradingOff, AutomatedActionsWaitWhileTradingIsOffAndGoOnAfter) {
-  Chart chart(L"OFF", 800, L"--trading-off 100:160");
-  ASSERT_TRUE(chart.shown()) << chart.output();
-  chart.buyUnderATrailingStop();
-  ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  std::vector<std::wstring> boxes;
-  ASSERT_TRUE(eventually([&] {
-    for (const auto& text : dismissReports(chart.host())) boxes.push_back(text);
-    return chart.output().find("Trading is allowed again") != std::string::npos;
-  }, 60s)) << chart.output();
-  EXPECT_FALSE(chart.host()
-                   .waitForLine(R"(Trading is allowed again[\s\S]*broker: modified #\d+ sl 1\.)")
-                   .empty())
-      << "the stop moves again\n" << chart.output();
-  for (const auto& text : chart.reportsForASecond()) boxes.push_back(text);
-  const std::string output = chart.output();
-  EXPECT_EQ(count(output, "Trading is not allowed: trailing stops, closes and timed actions wait"), 1)
-      << output;
-  EXPECT_EQ(count(output, "Trading is allowed again"), 1) << output;
-  EXPECT_EQ(count(output, "error 4109"), 0) << "nothing sent while trading was off\n" << output;
-  EXPECT_EQ(boxes.size(), 1u) << "the pause told once";
-}
-
-// Started with trading off: the advisor says so plainly, and the panel opens all the same.
-TEST(HostTradingOff, AStartWithoutTradingSaysSoInAnAlert) {
-  Chart chart(L"OFS", 801, L"--trading-off 0:30");
-  ASSERT_TRUE(chart.shown()) << chart.output();
-  EXPECT_FALSE(chart.host()
-                   .waitForLine(R"(Alert: Zelvan Trade Manager cannot trade: tick "Allow live trading")")
-                   .empty())
-      << chart.output();
-}
-
-struct ReinitCondition {
-  const char* name;
-  const wchar_t* reinit;      // the host's reinitialisation
-  const wchar_t* panelAfter;  // the title of the panel in the chart afterwards
-  bool samePanel;             // the one open before, with what the trader set on it
-};
-
-// The trader changes the chart's period or symbol, or edits the advisor's magic number: the
-// terminal reinitialises the advisor in the same chart.
-const ReinitCondition kReinits[] = {
-    {"a timeframe change", L"--reinit 40:timeframe", L"RIN - 900", true},
-    {"another magic number", L"--reinit 40:magic:901", L"RIN - 901", false},
-    {"another symbol", L"--reinit 40:symbol:RIX", L"RIX - 900", false},
-};
-
-class HostReinit : public ::testing::TestWithParam<int> {};
-
-TEST_P(HostReinit, TheSameKeyKeepsItsPanelAndAnotherKeyReplacesIt) {
-  const ReinitCondition& condition = kReinits[GetParam()];
-  SCOPED_TRACE(condition.name);
-  Chart chart(L"RIN", 900, condition.reinit);
-  ASSERT_TRUE(chart.shown()) << chart.output();
-  const HWND before = FindWindowExW(FindWindowW(nullptr, L"RIN,M1"), nullptr, nullptr, L"RIN - 900");
-  chart.marketOrders(L"0.37");
-  ASSERT_FALSE(chart.host().waitForLine("reinitialised").empty()) << chart.output();
-  HWND after = nullptr;
-  ASSERT_TRUE(eventually([&] {
-    after = FindWindowExW(FindWindowW(nullptr, L"RIN,M1"), nullptr, nullptr, condition.panelAfter);
-    return after && IsWindowVisible(after) && (condition.samePanel || !IsWindow(before));
-  })) << chart.output();
-  if (condition.samePanel) {
-    EXPECT_EQ(after, before) << "the panel stayed open";
-    EXPECT_EQ(PanelControls(after).text("nudLot"), L"0.37") << "with what the trader set";
-  }
-  EXPECT_TRUE(chart.waitTicks(50)) << chart.output();
-  const std::string output = chart.output();
-  EXPECT_EQ(output.find("is open already"), std::string::npos) << output;
-  EXPECT_EQ(output.find("the advisor removed itself"), std::string::npos) << output;
-}
-
-INSTANTIATE_TEST_SUITE_P(Conditions, HostReinit,
-                         ::testing::Range(0, static_cast<int>(std::size(kReinits))));
 
 }  // namespace

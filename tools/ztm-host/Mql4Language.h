@@ -38,7 +38,7 @@ class string {
 
 constexpr int OP_BUY = 0, OP_SELL = 1, OP_BUYLIMIT = 2, OP_SELLLIMIT = 3, OP_BUYSTOP = 4,
               OP_SELLSTOP = 5;
-constexpr int SELECT_BY_POS = 0, SELECT_BY_TICKET = 1, MODE_TRADES = 0;
+constexpr int SELECT_BY_POS = 0, SELECT_BY_TICKET = 1, MODE_TRADES = 0, MODE_HISTORY = 1;
 constexpr int MODE_POINT = 11, MODE_DIGITS = 12, MODE_SPREAD = 13, MODE_STOPLEVEL = 14,
               MODE_TICKVALUE = 16, MODE_TICKSIZE = 17, MODE_MINLOT = 23, MODE_LOTSTEP = 24,
               MODE_MAXLOT = 25;

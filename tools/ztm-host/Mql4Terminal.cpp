@@ -16,7 +16,11 @@ constexpr int ERR_NO_RESULT = 1, ERR_INVALID_PRICE = 129, ERR_INVALID_TRADE_VOLU
 struct Terminal {
   TerminalSetup setup;
   int ticks = 0;
-  int selected = 0;  // ticket of the selected order
+  datetime clockShift = 0;  // the gaps the market clock jumped so far
+  // OrderSelect copies the order, as the terminal does: what the Order functions answer stays
+  // as it was when selected, whatever the broker did since.
+  hostsim::SimOrder selected;
+  bool hasSelection = false;
   int lastError = 0;
   bool removeRequested = false;
   int timerMilliseconds = 0;
@@ -29,7 +33,15 @@ Terminal& terminal() {
 
 hostsim::SimulatedMarket& market() { return *terminal().setup.market; }
 
-const hostsim::SimOrder* selectedOrder() { return market().find(terminal().selected); }
+const hostsim::SimOrder* selectedOrder() {
+  return terminal().hasSelection ? &terminal().selected : nullptr;
+}
+
+// A trade request's order: open (or pending) and in the terminal's list now.
+const hostsim::SimOrder* openOrder(int ticket) {
+  const hostsim::SimOrder* order = market().find(ticket);
+  return order && order->closeTime == 0 ? order : nullptr;
+}
 
 bool fail(int error) {
   terminal().lastError = error;
@@ -151,12 +163,15 @@ int Digits = 0;
 void attachTerminal(const TerminalSetup& setup) {
   terminal() = Terminal{setup};
   Point = setup.market->point();
+  setup.market->setTime(setup.start);
   Digits = setup.digits;
   RefreshRates();
 }
 
 void nextTick() {
   ++terminal().ticks;
+  if (terminal().ticks == terminal().setup.gapAt) terminal().clockShift += terminal().setup.gapSeconds;
+  market().setTime(TimeCurrent());
   market().step();
   RefreshRates();
 }
@@ -234,7 +249,9 @@ double MarketInfo(string symbol, int type) {
 double AccountEquity() { return market().equity(); }
 
 // Ten ticks a second of market time.
-datetime TimeCurrent() { return terminal().setup.start + terminal().ticks / 10; }
+datetime TimeCurrent() {
+  return terminal().setup.start + terminal().clockShift + terminal().ticks / 10;
+}
 
 string TimeToString(datetime value, int mode) {
   const long long days = value >= 0 ? value / 86400 : (value - 86399) / 86400;
@@ -255,6 +272,14 @@ string TimeToString(datetime value, int mode) {
   return string(text);
 }
 
+datetime StringToTime(string text) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  const int read = std::sscanf(text.utf8().c_str(), "%d.%d.%d %d:%d:%d", &year, &month, &day,
+                               &hour, &minute, &second);
+  if (read < 5) return 0;
+  return datetimeOf(year, month, day, hour, minute, second);
+}
+
 int GetLastError() {
   const int error = terminal().lastError;
   terminal().lastError = 0;
@@ -272,16 +297,20 @@ bool EventSetMillisecondTimer(int milliseconds) {
 void EventKillTimer() { terminal().timerMilliseconds = 0; }
 
 int OrdersTotal() { return static_cast<int>(market().orders().size()); }
+int OrdersHistoryTotal() { return static_cast<int>(market().closedOrders().size()); }
 
-bool OrderSelect(int index, int select, int) {
-  const auto& orders = market().orders();
+// By ticket the pool does not matter: open orders first, then history.
+bool OrderSelect(int index, int select, int pool) {
+  const hostsim::SimOrder* order = nullptr;
   if (select == SELECT_BY_POS) {
-    if (index < 0 || index >= static_cast<int>(orders.size())) return false;
-    terminal().selected = orders[index].ticket;
-    return true;
+    const auto& list = pool == MODE_HISTORY ? market().closedOrders() : market().orders();
+    if (index >= 0 && index < static_cast<int>(list.size())) order = &list[index];
+  } else {
+    order = market().find(index);
   }
-  if (!market().find(index)) return false;
-  terminal().selected = index;
+  if (!order) return false;
+  terminal().selected = *order;
+  terminal().hasSelection = true;
   return true;
 }
 
@@ -294,7 +323,7 @@ double OrderTakeProfit() { return selectedOrder() ? selectedOrder()->takeProfit 
 double OrderProfit() { return selectedOrder() ? market().profit(*selectedOrder()) : 0; }
 double OrderSwap() { return 0; }
 double OrderCommission() { return 0; }
-datetime OrderCloseTime() { return 0; }
+datetime OrderCloseTime() { return selectedOrder() ? selectedOrder()->closeTime : 0; }
 datetime OrderOpenTime() { return selectedOrder() ? selectedOrder()->openTime : 0; }
 int OrderMagicNumber() { return selectedOrder() ? selectedOrder()->magic : 0; }
 string OrderSymbol() { return selectedOrder() ? Symbol() : string(); }
@@ -336,7 +365,7 @@ int OrderSend(string symbol, int cmd, double volume, double price, int slippage,
 }
 
 bool OrderModify(int ticket, double price, double stoploss, double takeprofit, datetime, color) {
-  const hostsim::SimOrder* order = market().find(ticket);
+  const hostsim::SimOrder* order = openOrder(ticket);
   if (!order) return fail(ERR_INVALID_TICKET);
   if (refusedUpFront("modify #" + std::to_string(ticket) + " sl " + priceText(stoploss) + " tp " +
                     priceText(takeprofit))) {
@@ -361,7 +390,7 @@ bool OrderModify(int ticket, double price, double stoploss, double takeprofit, d
 }
 
 bool OrderClose(int ticket, double lots, double price, int slippage, color) {
-  const hostsim::SimOrder* order = market().find(ticket);
+  const hostsim::SimOrder* order = openOrder(ticket);
   if (!order || order->type > OP_SELL) return fail(ERR_INVALID_TICKET);
   if (refusedUpFront("close #" + std::to_string(ticket))) return false;
   if (terminal().setup.broker.fifo) {
@@ -378,14 +407,15 @@ bool OrderClose(int ticket, double lots, double price, int slippage, color) {
   }
   if (!validLot(lots) || lots > order->lot + 1e-9) return fail(ERR_INVALID_TRADE_VOLUME);
   if (!near(price, order->type == OP_BUY ? Bid : Ask, slippage * Point)) return fail(ERR_REQUOTE);
-  const int rest = market().close(ticket, lots, terminal().setup.broker.restKeepsComment);
+  const BrokerRules& broker = terminal().setup.broker;
+  const int rest = market().close(ticket, lots, broker.restKeepsComment, broker.restLate);
   journal("closed " + lotText(lots) + " of #" + std::to_string(ticket) + " at " +
           priceText(price) + (rest > 0 ? ", rest #" + std::to_string(rest) : std::string()));
   return true;
 }
 
 bool OrderDelete(int ticket, color) {
-  if (!market().find(ticket)) return fail(ERR_INVALID_TICKET);
+  if (!openOrder(ticket)) return fail(ERR_INVALID_TICKET);
   if (refusedUpFront("delete #" + std::to_string(ticket))) return false;
   if (!market().remove(ticket)) return fail(ERR_INVALID_TICKET);
   journal("deleted #" + std::to_string(ticket));

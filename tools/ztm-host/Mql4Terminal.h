@@ -27,6 +27,8 @@ struct BrokerRules {
   double tickValue = -1;  // money per tick and lot; below 0: the market's point value per tick
   // The rest of a partly closed position keeps the original comment instead of "from #ticket".
   bool restKeepsComment = false;
+  // The rest shows in the list of open orders only from the next tick on.
+  bool restLate = false;
   // Trading is off (AutoTrading, or the advisor's "Allow live trading") from tick `tradingOffFrom`
   // until tick `tradingOffTo`: trade requests fail with 4109 meanwhile.
   int tradingOffFrom = 0, tradingOffTo = 0;
@@ -40,6 +42,10 @@ struct TerminalSetup {
   int chartHandle = 0;
   bool testing = false;
   datetime start = 0;   // market time of the first tick
+  // At tick `gapAt` the market clock jumps `gapSeconds` ahead, as on the first tick after a
+  // weekend.
+  int gapAt = 0;
+  datetime gapSeconds = 0;
   std::FILE* journal = stdout;
   BrokerRules broker;
 };
@@ -75,12 +81,15 @@ void Sleep(int milliseconds);
 double AccountEquity();
 datetime TimeCurrent();
 string TimeToString(datetime value, int mode = TIME_DATE | TIME_MINUTES);
+// "yyyy.mm.dd hh:mi[:ss]"; 0 for a text that is not one.
+datetime StringToTime(string text);
 int GetLastError();
 void ExpertRemove();
 bool EventSetMillisecondTimer(int milliseconds);
 void EventKillTimer();
 
 int OrdersTotal();
+int OrdersHistoryTotal();
 bool OrderSelect(int index, int select, int pool = MODE_TRADES);
 int OrderTicket();
 int OrderType();

@@ -11,13 +11,15 @@ bool isMarket(const SimOrder& order) { return order.type == 0 || order.type == 1
 }  // namespace
 
 SimulatedMarket::SimulatedMarket(double bid, double spread, double point, double pointValue,
-                                 double balance, unsigned seed)
+                                 double balance, unsigned seed, int firstTicket)
     : random_(seed), bid_(bid), spread_(spread), point_(point), pointValue_(pointValue),
-      balance_(balance) {
+      balance_(balance), nextTicket_(firstTicket) {
   record();
 }
 
 void SimulatedMarket::step() {
+  orders_.insert(orders_.end(), late_.begin(), late_.end());
+  late_.clear();
   std::normal_distribution<double> move(0.0, 3.0);
   bid_ = std::max(point_, bid_ + std::round(move(random_)) * point_);
   for (auto& order : orders_) {
@@ -80,8 +82,11 @@ int SimulatedMarket::openPositions() const {
 double SimulatedMarket::equity() const { return balance_ + openProfit(); }
 
 const SimOrder* SimulatedMarket::find(int ticket) const {
-  auto it = std::find_if(orders_.begin(), orders_.end(), [&](const SimOrder& o) { return o.ticket == ticket; });
-  return it == orders_.end() ? nullptr : &*it;
+  for (const auto* list : {&orders_, &closed_}) {
+    auto it = std::find_if(list->begin(), list->end(), [&](const SimOrder& o) { return o.ticket == ticket; });
+    if (it != list->end()) return &*it;
+  }
+  return nullptr;
 }
 
 int SimulatedMarket::open(int type, double lot, double price, double stopLoss, double takeProfit,
@@ -94,19 +99,27 @@ int SimulatedMarket::open(int type, double lot, double price, double stopLoss, d
   return order.ticket;
 }
 
-int SimulatedMarket::close(int ticket, double lots, bool restKeepsComment) {
+int SimulatedMarket::close(int ticket, double lots, bool restKeepsComment, bool restLate) {
   auto it = std::find_if(orders_.begin(), orders_.end(), [&](const SimOrder& o) { return o.ticket == ticket; });
   if (it == orders_.end()) return -1;
   const double closed = std::min(lots, it->lot);
   balance_ += profit(*it) * (closed / it->lot);
-  SimOrder rest = *it;
+  SimOrder part = *it, rest = *it;
   orders_.erase(it);
+  part.lot = closed;
+  part.closeTime = time_;
+  part.closePrice = part.type == 0 ? bid_ : ask();
   rest.lot = std::round((rest.lot - closed) * 1e8) / 1e8;
-  if (rest.lot <= 0) return 0;
-  rest.ticket = nextTicket_++;
-  if (!restKeepsComment) rest.comment = "from #" + std::to_string(ticket);
-  orders_.push_back(rest);
-  return rest.ticket;
+  if (rest.lot > 0) {
+    rest.ticket = nextTicket_++;
+    if (!restKeepsComment) {
+      rest.comment = "from #" + std::to_string(ticket);
+      part.comment = "to #" + std::to_string(rest.ticket);
+    }
+    (restLate ? late_ : orders_).push_back(rest);
+  }
+  closed_.push_back(part);
+  return rest.lot > 0 ? rest.ticket : 0;
 }
 
 bool SimulatedMarket::modify(int ticket, double stopLoss, double takeProfit, double openPrice) {
@@ -123,6 +136,8 @@ bool SimulatedMarket::modify(int ticket, double stopLoss, double takeProfit, dou
 bool SimulatedMarket::remove(int ticket) {
   auto it = std::find_if(orders_.begin(), orders_.end(), [&](const SimOrder& o) { return o.ticket == ticket; });
   if (it == orders_.end() || isMarket(*it)) return false;
+  it->closeTime = time_;
+  closed_.push_back(*it);
   orders_.erase(it);
   return true;
 }

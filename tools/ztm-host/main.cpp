@@ -16,6 +16,9 @@
 // --lot-step STEP --min-lot LOT (the symbol's lots; 0.01 and 0.01 unless given)
 // --stop-level POINTS (stops and targets at least this far from the price, else error 130)
 // --rest-keeps-comment (the rest of a partly closed position keeps its comment, no "from #")
+// --late-rest (the rest shows in the list of open orders only from the next tick on)
+// --server-offset SECONDS (the broker's clock runs this far ahead of the computer's)
+// --gap TICK:SECONDS (at tick TICK the market clock jumps ahead, as after a weekend)
 // --tick-size SIZE (prices move in ticks of SIZE) --tick-value MONEY (per tick and lot; 0: none).
 
 #include "base/Utf.h"
@@ -127,6 +130,9 @@ struct HostOptions {
   int quietAfter = -1;  // live: no tick after this many (a weekend); -1: ticks all along
   bool nonVisual = false;  // the tester without its visual mode: the advisor has no chart
   int digits = 5;
+  long long serverOffset = 0;
+  int gapAt = 0;
+  long long gapSeconds = 0;
   // A reinitialisation at tick `reinitAt`, as the terminal makes one: "timeframe" (the chart's
   // period changed), "symbol" (to `reinitValue`) or "magic" (the input edited to `reinitValue`).
   int reinitAt = 0;
@@ -134,7 +140,7 @@ struct HostOptions {
   mql4::BrokerRules broker;
 };
 
-// The market clock starts at the local time of now, as the terminal's server clock would.
+// The computer's clock now; the market clock starts there unless the broker's runs elsewhere.
 mql4::datetime localNow() {
   const std::time_t now = std::time(nullptr);
   const std::tm local = *std::localtime(&now);
@@ -381,6 +387,14 @@ int main(int argc, char** argv) {
     else if (arg == "--min-lot") options.broker.minLot = std::atof(next), ++i;
     else if (arg == "--stop-level") options.broker.stopLevel = std::atoi(next), ++i;
     else if (arg == "--rest-keeps-comment") options.broker.restKeepsComment = true;
+    else if (arg == "--late-rest") options.broker.restLate = true;
+    else if (arg == "--server-offset") options.serverOffset = std::atoll(next), ++i;
+    else if (arg == "--gap") {
+      options.gapAt = std::atoi(next);
+      const char* seconds = std::strchr(next, ':');
+      options.gapSeconds = seconds ? std::atoll(seconds + 1) : 0;
+      ++i;
+    }
     else if (arg == "--tick-size") options.broker.tickSize = std::atof(next), ++i;
     else if (arg == "--tick-value") options.broker.tickValue = std::atof(next), ++i;
     else if (arg == "--fault") {
@@ -408,8 +422,13 @@ int main(int argc, char** argv) {
   mql4::attachLibrary(library);
   // A 5-digit pair near 1.1, or a 3-digit one near 150 (a yen cross); the spread 12 points.
   const double point = options.digits == 3 ? 0.001 : 0.00001, pointValue = 1.0;
+  // Each run's tickets after the last run's, as at one broker: a ticket the panel kept a record
+  // of in an earlier run is never a new order's. A hundred per tenth of a second, from the clock.
+  const long long tenths = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::system_clock::now().time_since_epoch()).count() / 100;
+  const int firstTicket = 1000 + static_cast<int>(tenths % 20000000) * 100;
   SimulatedMarket market(options.digits == 3 ? 150.0 : 1.1, 12 * point, point, pointValue, 10000.0,
-                         7);
+                         7, firstTicket);
   Chart chart;
   chart.market = &market;
 
@@ -436,7 +455,9 @@ int main(int argc, char** argv) {
       options.nonVisual ? 0 : static_cast<int>(reinterpret_cast<intptr_t>(window));
   terminal.testing = options.tester;
   terminal.broker = options.broker;
-  terminal.start = localNow();
+  terminal.start = localNow() + options.serverOffset;
+  terminal.gapAt = options.gapAt;
+  terminal.gapSeconds = options.gapSeconds;
   mql4::attachTerminal(terminal);
 
   int ticks = 0;

@@ -1,0 +1,229 @@
+// The shipped advisor in a terminal as a real one behaves: a market without ticks, the broker's
+// clock and its gaps, two charts of one symbol, trading switched off, and the advisor
+// reinitialised as the terminal does it.
+
+#include "support/BrokerChart.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+using ztm::hostsim::FormControls;
+using ztm::hostsim::PanelControls;
+using ztm::testing::Chart;
+using ztm::testing::count;
+using ztm::testing::dismissReports;
+using ztm::testing::eventually;
+using ztm::testing::Host;
+using ztm::testing::matches;
+
+namespace {
+
+// No tick at all after the panel opens, as over a weekend: every click on Buy still reaches the
+// broker, through the advisor's timer. A benchmark too, not a timed check: it prints the time
+// from the click to the broker's order.
+TEST(HostQuietMarket, EveryClickReachesTheBrokerWithoutATick) {
+  Chart chart(L"QUI", 700, L"--quiet-after 0");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.marketOrders(L"0.1");
+  const PanelControls panel = chart.panel();
+  constexpr int kClicks = 30;
+  std::vector<double> waits;
+  for (int click = 1; click <= kClicks; ++click) {
+    const auto clicked = std::chrono::steady_clock::now();
+    panel.click("btnBuy");
+    ASSERT_TRUE(eventually([&] { return count(chart.output(), "broker: opened #") >= click; }, 10s))
+        << "click " << click << "\n" << chart.output();
+    waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                               clicked).count());
+  }
+  EXPECT_EQ(chart.output().find("\ntick "), std::string::npos) << "no tick came";
+  std::sort(waits.begin(), waits.end());
+  std::cout << "click to order without ticks: median " << waits[kClicks / 2] << " ms, worst "
+            << waits.back() << " ms over " << kClicks << " clicks\n";
+}
+
+// A timed close of all orders at 12:00:00 on the day the settings were made, on the broker's clock,
+// which starts `secondsBefore` ahead of it whatever the computer's clock says.
+std::wstring brokerClockBeforeNoon(int secondsBefore) {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  const int sinceMidnight = now.wHour * 3600 + now.wMinute * 60 + now.wSecond;
+  return L"--server-offset " + std::to_wstring(12 * 3600 - sinceMidnight - secondsBefore);
+}
+
+struct TimedCondition {
+  const char* name;
+  int secondsBefore;     // how far the broker's clock starts before the moment
+  const wchar_t* more;   // further host options
+  bool carriedOut;       // closed at the moment, else told as missed
+};
+
+const TimedCondition kTimed[] = {
+    {"the broker's clock reaches the moment", 15, L"", true},
+    // A day without a tick over the moment, as a weekend: an order days late is not sent.
+    {"the first tick comes a day after the moment", 60, L" --gap 150:86400", false},
+};
+
+class HostTimedClose : public ::testing::TestWithParam<int> {};
+
+TEST_P(HostTimedClose, HappensOnTheBrokersClockOrIsToldAsMissed) {
+  const TimedCondition& c = kTimed[GetParam()];
+  Chart chart(L"TIM", 680 + GetParam(), brokerClockBeforeNoon(c.secondsBefore) + c.more);
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.marketOrders(L"0.1");
+  chart.panel().click("btnBuy");
+  ASSERT_FALSE(chart.host().waitForLine(R"(broker: opened #\d+ buy)").empty()) << chart.output();
+  chart.setOptions([](HWND window, const FormControls& options) {
+    // The tab's page is built when first shown.
+    ztm::testing::selectTab(window, 3);
+    ASSERT_TRUE(eventually([&] { return options.find("cbCloseOrders") != nullptr; }));
+    options.tick("cbCloseOrders", true);
+    ASSERT_TRUE(options.checked("cbCloseOrders"));
+  });
+  const char* told = c.carriedOut ? R"(Timed action at \d{4}\.\d\d\.\d\d 12:00:00\n)"
+                                  : R"(Timed action at \S+ 12:00:00 missed: no price came until )";
+  ASSERT_FALSE(chart.host().waitForLine(told).empty()) << chart.output();
+  EXPECT_TRUE(chart.waitTicks(50)) << chart.output();
+  const std::string output = chart.output();
+  EXPECT_EQ(matches(output, told), 1) << output;
+  EXPECT_EQ(count(output, "broker: closed 0.10 of #"), c.carriedOut ? 1 : 0) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, HostTimedClose,
+                         ::testing::Range(0, static_cast<int>(std::size(kTimed))));
+
+struct ChartsOfTitle {
+  const wchar_t* title;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectChart(HWND window, LPARAM data) {
+  auto* charts = reinterpret_cast<ChartsOfTitle*>(data);
+  wchar_t title[64] = {};
+  GetWindowTextW(window, title, 64);
+  if (std::wstring(title) == charts->title) charts->found.push_back(window);
+  return TRUE;
+}
+
+// Two charts of one symbol and period, each with an advisor of its own magic number: each panel
+// is pinned in its own advisor's chart, not both in the first chart of that symbol.
+TEST(HostTwoCharts, EachPanelIsPinnedInItsOwnChart) {
+  const Host hosts[] = {Host(L"--symbol TWO --magic 910 --settings Default"),
+                        Host(L"--symbol TWO --magic 911 --settings Default")};
+  ChartsOfTitle charts{L"TWO,M1", {}};
+  const auto panelsPinned = [&] {
+    charts.found.clear();
+    EnumWindows(&collectChart, reinterpret_cast<LPARAM>(&charts));
+    if (charts.found.size() != 2) return false;
+    for (HWND chart : charts.found) {
+      if (!FindWindowExW(chart, nullptr, nullptr, nullptr)) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(eventually(panelsPinned, 30s)) << hosts[0].output() << hosts[1].output();
+  for (int i = 0; i < 2; ++i) {
+    const std::wstring title = L"TWO - " + std::to_wstring(910 + i);
+    int pinned = 0;
+    for (HWND chart : charts.found) {
+      HWND panel = FindWindowExW(chart, nullptr, nullptr, title.c_str());
+      if (!panel) continue;
+      ++pinned;
+      DWORD chartProcess = 0;
+      GetWindowThreadProcessId(chart, &chartProcess);
+      EXPECT_EQ(chartProcess, hosts[i].id()) << "the panel of magic " << 910 + i
+                                             << " is in another advisor's chart";
+    }
+    EXPECT_EQ(pinned, 1) << "the panel of magic " << 910 + i;
+  }
+  for (HWND chart : charts.found) PostMessageW(chart, WM_CLOSE, 0, 0);
+  for (const Host& host : hosts) EXPECT_TRUE(host.ended(60000)) << host.output();
+}
+
+// Trading switched off from tick 100 to 160 under a position with a trailing stop: the advisor
+// says once that its own actions wait, sends nothing meanwhile, says once that they go on, and
+// moves the stop again.
+TEST(HostTradingOff, AutomatedActionsWaitWhileTradingIsOffAndGoOnAfter) {
+  Chart chart(L"OFF", 800, L"--trading-off 100:160");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.buyUnderATrailingStop();
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  std::vector<std::wstring> boxes;
+  ASSERT_TRUE(eventually([&] {
+    for (const auto& text : dismissReports(chart.host())) boxes.push_back(text);
+    return chart.output().find("Trading is allowed again") != std::string::npos;
+  }, 60s)) << chart.output();
+  EXPECT_FALSE(chart.host()
+                   .waitForLine(R"(Trading is allowed again[\s\S]*broker: modified #\d+ sl 1\.)")
+                   .empty())
+      << "the stop moves again\n" << chart.output();
+  for (const auto& text : chart.reportsForASecond()) boxes.push_back(text);
+  const std::string output = chart.output();
+  EXPECT_EQ(count(output, "Trading is not allowed: trailing stops, closes and timed actions wait"), 1)
+      << output;
+  EXPECT_EQ(count(output, "Trading is allowed again"), 1) << output;
+  EXPECT_EQ(count(output, "error 4109"), 0) << "nothing sent while trading was off\n" << output;
+  EXPECT_EQ(boxes.size(), 1u) << "the pause told once";
+}
+
+// Started with trading off: the advisor says so plainly, and the panel opens all the same.
+TEST(HostTradingOff, AStartWithoutTradingSaysSoInAnAlert) {
+  Chart chart(L"OFS", 801, L"--trading-off 0:30");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  EXPECT_FALSE(chart.host()
+                   .waitForLine(R"(Alert: Zelvan Trade Manager cannot trade: tick "Allow live trading")")
+                   .empty())
+      << chart.output();
+}
+
+struct ReinitCondition {
+  const char* name;
+  const wchar_t* reinit;      // the host's reinitialisation
+  const wchar_t* panelAfter;  // the title of the panel in the chart afterwards
+  bool samePanel;             // the one open before, with what the trader set on it
+};
+
+// The trader changes the chart's period or symbol, or edits the advisor's magic number: the
+// terminal reinitialises the advisor in the same chart.
+const ReinitCondition kReinits[] = {
+    {"a timeframe change", L"--reinit 40:timeframe", L"RIN - 900", true},
+    {"another magic number", L"--reinit 40:magic:901", L"RIN - 901", false},
+    {"another symbol", L"--reinit 40:symbol:RIX", L"RIX - 900", false},
+};
+
+class HostReinit : public ::testing::TestWithParam<int> {};
+
+TEST_P(HostReinit, TheSameKeyKeepsItsPanelAndAnotherKeyReplacesIt) {
+  const ReinitCondition& condition = kReinits[GetParam()];
+  SCOPED_TRACE(condition.name);
+  Chart chart(L"RIN", 900, condition.reinit);
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  const HWND before = FindWindowExW(FindWindowW(nullptr, L"RIN,M1"), nullptr, nullptr, L"RIN - 900");
+  chart.marketOrders(L"0.37");
+  ASSERT_FALSE(chart.host().waitForLine("reinitialised").empty()) << chart.output();
+  HWND after = nullptr;
+  ASSERT_TRUE(eventually([&] {
+    after = FindWindowExW(FindWindowW(nullptr, L"RIN,M1"), nullptr, nullptr, condition.panelAfter);
+    return after && IsWindowVisible(after) && (condition.samePanel || !IsWindow(before));
+  })) << chart.output();
+  if (condition.samePanel) {
+    EXPECT_EQ(after, before) << "the panel stayed open";
+    EXPECT_EQ(PanelControls(after).text("nudLot"), L"0.37") << "with what the trader set";
+  }
+  EXPECT_TRUE(chart.waitTicks(50)) << chart.output();
+  const std::string output = chart.output();
+  EXPECT_EQ(output.find("is open already"), std::string::npos) << output;
+  EXPECT_EQ(output.find("the advisor removed itself"), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, HostReinit,
+                         ::testing::Range(0, static_cast<int>(std::size(kReinits))));
+
+}  // namespace

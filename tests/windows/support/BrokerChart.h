@@ -1,0 +1,120 @@
+#pragma once
+// ztm-host.exe with the factory settings and a broker as a test scripts it, its panel shown, and
+// what the end-to-end tests read in its journal. Shared by the broker and terminal tests.
+
+#include "support/HostProcess.h"
+#include "support/OptionsHands.h"
+#include "tools/ztm-host/TraderHands.h"
+#include "ui/options/OptionsLayout.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace ztm::testing {
+
+using hostsim::FormControls;
+using hostsim::PanelControls;
+
+inline int count(const std::string& text, const std::string& part) {
+  int found = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+  return found;
+}
+
+inline long matches(const std::string& text, const char* pattern) {
+  const std::regex wanted(pattern);
+  return std::distance(std::sregex_iterator(text.begin(), text.end(), wanted),
+                       std::sregex_iterator());
+}
+
+// ztm-host.exe with the factory settings and a broker that runs by `broker`, its panel shown.
+class Chart {
+ public:
+  Chart(const std::wstring& symbol, int magic, const std::wstring& broker)
+      : symbol_(symbol),
+        host_(L"--symbol " + symbol + L" --magic " + std::to_wstring(magic) +
+              L" --settings Default " + broker) {
+    const std::wstring title = symbol + L" - " + std::to_wstring(magic);
+    if (host_.running()) window_ = pinnedPanel((symbol + L",M1").c_str(), title.c_str());
+  }
+  // Closed as the trader closes a chart: the advisor stops and the host ends.
+  ~Chart() {
+    dismissReports(host_);
+    PostMessageW(FindWindowW(nullptr, (symbol_ + L",M1").c_str()), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(host_.ended(60000)) << host_.output();
+  }
+
+  bool shown() const { return window_ != nullptr; }
+  const Host& host() const { return host_; }
+  std::string output() const { return host_.output(); }
+  PanelControls panel() const { return PanelControls(window_); }
+
+  // Market orders of `lot`, with no stop loss, take profit or spread limit unless set after.
+  void marketOrders(const wchar_t* lot) const {
+    const PanelControls controls = panel();
+    controls.select("cmbLotMode", 0);
+    controls.type("nudLot", lot);
+    for (const char* box : {"cbSL", "cbTP", "cbPending", "cbMaxSpread"}) controls.tick(box, false);
+  }
+
+  // The options window opened from the Tools menu, changed by `change`, and closed with Ok.
+  void setOptions(const std::function<void(HWND, const FormControls&)>& change) const {
+    HWND window = ztm::testing::openOptions(panel());
+    ASSERT_NE(window, nullptr) << output();
+    FormControls options(window, ztm::ui::buildOptionsForm());
+    change(window, options);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    PostMessageW(options.find("btnSave"), BM_CLICK, 0, 0);
+    ASSERT_TRUE(eventually([&] { return !IsWindow(window); })) << "Ok closes the options";
+  }
+
+  // A trailing stop that follows at 100 points from the first tick on, then a buy of 0.1 lots.
+  void buyUnderATrailingStop() const {
+    setOptions([](HWND, const FormControls& options) {
+      options.tick("cbTrailingStop", true);
+      options.type("nudTrailingStart", L"-1000");
+      options.type("nudTrailingDistance", L"100");
+      options.type("nudTrailingStep", L"1");
+    });
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    marketOrders(L"0.1");
+    panel().click("btnBuy");
+    ASSERT_FALSE(host_.waitForLine(R"(broker: opened #\d+ buy)").empty()) << output();
+  }
+
+  // The boxes the advisor's reports opened from now for a second, answered.
+  std::vector<std::wstring> reportsForASecond() const {
+    std::vector<std::wstring> boxes;
+    for (int look = 0; look < 20; ++look) {
+      for (const auto& text : dismissReports(host_)) boxes.push_back(text);
+      Sleep(50);
+    }
+    return boxes;
+  }
+
+  // Waits until the host has written its tick count `ticks` further than now; it writes it every
+  // 50 ticks.
+  bool waitTicks(int ticks) const {
+    const std::string shown = output();
+    const std::regex tickLine(R"(tick (\d+) )");
+    int last = 0;
+    for (auto it = std::sregex_iterator(shown.begin(), shown.end(), tickLine);
+         it != std::sregex_iterator(); ++it) {
+      last = std::stoi((*it)[1].str());
+    }
+    return !host_.waitForLine("tick " + std::to_string(last + ticks) + " ").empty();
+  }
+
+ private:
+  std::wstring symbol_;
+  Host host_;
+  HWND window_ = nullptr;
+};
+
+}  // namespace ztm::testing
