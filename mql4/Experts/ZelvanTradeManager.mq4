@@ -185,16 +185,30 @@ void Modify(int ticket, double price, double stopLoss, double takeProfit, string
       Report("Modified " + what, false);
   }
 
-// A stop closer to the price than the broker's stop level is refused: said once, not sent.
-bool OutsideStopLevel(int ticket, string action, double stop, double price)
+// What the broker would refuse is said once and not sent: a stop closer to the price than its
+// stop level, or any change while the selected order's stop or target is inside its freeze
+// level (it may leave it on a later tick).
+bool BrokerWouldTake(int ticket, string action, double stop, double price)
   {
    double level = MarketInfo(Symbol(), MODE_STOPLEVEL);
-   if(MathAbs(price - stop) >= level * Point - Point / 2)
-      return true;
-   if(FirstTime(IntegerToString(ticket) + ":" + action + ":stop level"))
-      Report(action + " for #" + IntegerToString(ticket) + " not sent: " + PriceText(stop) +
-             " is inside the broker's stop level of " + DoubleToString(level, 0) + " points", true);
-   return false;
+   if(MathAbs(price - stop) < level * Point - Point / 2)
+     {
+      if(FirstTime(IntegerToString(ticket) + ":" + action + ":stop level"))
+         Report(action + " for #" + IntegerToString(ticket) + " not sent: " + PriceText(stop) +
+                " is inside the broker's stop level of " + DoubleToString(level, 0) + " points", true);
+      return false;
+     }
+   double freeze = MarketInfo(Symbol(), MODE_FREEZELEVEL);
+   double reach = freeze * Point + Point / 2;
+   if(freeze > 0 && ((OrderStopLoss() != 0 && MathAbs(price - OrderStopLoss()) <= reach) ||
+                     (OrderTakeProfit() != 0 && MathAbs(price - OrderTakeProfit()) <= reach)))
+     {
+      if(FirstTime(IntegerToString(ticket) + ":" + action + ":freeze level"))
+         Report(action + " for #" + IntegerToString(ticket) + " not sent: its stop or target " +
+                "is inside the broker's freeze level of " + DoubleToString(freeze, 0) + " points", true);
+      return false;
+     }
+   return true;
   }
 
 // Tickets of the orders open now, ";12;13;".
@@ -746,7 +760,7 @@ void ManagePositions()
          double target = NormalizeDouble(OrderOpenPrice() + direction * g_beGain * Point, Digits);
          double stop = OrderStopLoss();
          if((stop == 0 || (buy && stop < target) || (!buy && stop > target)) &&
-            OutsideStopLevel(ticket, "Break-even", target, buy ? Bid : Ask))
+            BrokerWouldTake(ticket, "Break-even", target, buy ? Bid : Ask))
             Modify(ticket, OrderOpenPrice(), target, OrderTakeProfit(), "Break-even");
         }
       if(g_trailing && points >= g_tsStart && OrderSelect(ticket, SELECT_BY_TICKET))
@@ -756,7 +770,7 @@ void ManagePositions()
          double stop = OrderStopLoss();
          double step = g_tsStep * Point;
          if((stop == 0 || (buy && target >= stop + step) || (!buy && target <= stop - step)) &&
-            OutsideStopLevel(ticket, "Trailing stop", target, buy ? Bid : Ask))
+            BrokerWouldTake(ticket, "Trailing stop", target, buy ? Bid : Ask))
             Modify(ticket, OrderOpenPrice(), target, OrderTakeProfit(), "Trailing stop");
         }
      }

@@ -173,16 +173,22 @@ struct TrailingCondition {
   int refusals;         // trailing changes the broker refused
   const char* told;     // the one report (a pattern)
   bool modifiedAfter;   // the stop moved once the broker took it
+  int modifiedBefore;   // else: the stops it took before it refused, all it takes
 };
 
 // A buy with a trailing stop that follows at 100 points from the first tick on: what the broker
 // refuses tick after tick is told once.
 const TrailingCondition kTrailing[] = {
     {"a trailing change refused on 100 ticks", L"--fault 136:100@1", 100,
-     R"(Trailing stop: Modifying #\d+: [^\n]* failed, error 136)", true},
+     R"(Trailing stop: Modifying #\d+: [^\n]* failed, error 136)", true, 0},
     {"a stop level wider than the trailing distance", L"--stop-level 150", 0,
      R"(Trailing stop for #\d+ not sent: \S+ is inside the broker's stop level of 150 points)",
-     false},
+     false, 0},
+    // The first stop, 100 points away, is inside the freeze level: the stop is frozen there.
+    {"a freeze level wider than the trailing distance", L"--freeze-level 300", 0,
+     R"(Trailing stop for #\d+ not sent: its stop or target is inside the broker's freeze )"
+     R"(level of 300 points)",
+     false, 1},
 };
 
 class HostTrailing : public ::testing::TestWithParam<int> {};
@@ -209,7 +215,8 @@ TEST_P(HostTrailing, ARefusalThatComesBackOnEveryTickIsToldOnce) {
     // Fifty ticks more after it was told: time for the advisor to have sent it, had it.
     EXPECT_FALSE(chart.host().waitForLine(condition.told).empty()) << chart.output();
     EXPECT_TRUE(chart.waitTicks(50)) << chart.output();
-    EXPECT_EQ(count(chart.output(), "broker: modified"), 0) << chart.output();
+    EXPECT_EQ(count(chart.output(), "broker: modified"), condition.modifiedBefore)
+        << chart.output();
   }
   for (const auto& text : chart.reportsForASecond()) boxes.push_back(text);
   const std::string output = chart.output();

@@ -118,6 +118,27 @@ double tickSize() {
   return size > 0 ? size : Point;
 }
 
+bool frozen(const hostsim::SimOrder& order) {
+  const int level = terminal().setup.broker.freezeLevel;
+  if (level <= 0) return false;
+  const double reach = level * Point + Point / 2;
+  if (order.type > OP_SELL) {
+    return std::fabs(order.openPrice - (isBuy(order.type) ? Ask : Bid)) <= reach;
+  }
+  const double exit = order.type == OP_BUY ? Bid : Ask;
+  return (order.stopLoss != 0 && std::fabs(exit - order.stopLoss) <= reach) ||
+         (order.takeProfit != 0 && std::fabs(exit - order.takeProfit) <= reach);
+}
+
+// A request for a frozen order: journaled and refused.
+bool refusedFrozen(const hostsim::SimOrder& order, const std::string& request) {
+  if (!frozen(order)) return false;
+  journal("refused " + request + ", error " + std::to_string(ERR_TRADE_MODIFY_DENIED) +
+          ": inside the freeze level");
+  fail(ERR_TRADE_MODIFY_DENIED);
+  return true;
+}
+
 bool onTickGrid(double price) {
   const double ticks = price / tickSize();
   return price == 0 || near(ticks, std::round(ticks), 1e-6);
@@ -233,6 +254,7 @@ double MarketInfo(string symbol, int type) {
     case MODE_DIGITS: return Digits;
     case MODE_SPREAD: return std::round((Ask - Bid) / Point);
     case MODE_STOPLEVEL: return terminal().setup.broker.stopLevel;
+    case MODE_FREEZELEVEL: return terminal().setup.broker.freezeLevel;
     case MODE_TICKVALUE: {
       const BrokerRules& broker = terminal().setup.broker;
       return broker.tickValue >= 0 ? broker.tickValue
@@ -367,10 +389,9 @@ int OrderSend(string symbol, int cmd, double volume, double price, int slippage,
 bool OrderModify(int ticket, double price, double stoploss, double takeprofit, datetime, color) {
   const hostsim::SimOrder* order = openOrder(ticket);
   if (!order) return fail(ERR_INVALID_TICKET);
-  if (refusedUpFront("modify #" + std::to_string(ticket) + " sl " + priceText(stoploss) + " tp " +
-                    priceText(takeprofit))) {
-    return false;
-  }
+  const std::string request = "modify #" + std::to_string(ticket) + " sl " + priceText(stoploss) +
+                              " tp " + priceText(takeprofit);
+  if (refusedUpFront(request) || refusedFrozen(*order, request)) return false;
   const bool pending = order->type > OP_SELL;
   const double openPrice = pending ? price : order->openPrice;
   if (order->stopLoss == stoploss && order->takeProfit == takeprofit && order->openPrice == openPrice) {
@@ -392,7 +413,8 @@ bool OrderModify(int ticket, double price, double stoploss, double takeprofit, d
 bool OrderClose(int ticket, double lots, double price, int slippage, color) {
   const hostsim::SimOrder* order = openOrder(ticket);
   if (!order || order->type > OP_SELL) return fail(ERR_INVALID_TICKET);
-  if (refusedUpFront("close #" + std::to_string(ticket))) return false;
+  const std::string request = "close #" + std::to_string(ticket);
+  if (refusedUpFront(request) || refusedFrozen(*order, request)) return false;
   if (terminal().setup.broker.fifo) {
     for (const hostsim::SimOrder& other : market().orders()) {
       const bool older = other.openTime < order->openTime ||
@@ -415,8 +437,10 @@ bool OrderClose(int ticket, double lots, double price, int slippage, color) {
 }
 
 bool OrderDelete(int ticket, color) {
-  if (!openOrder(ticket)) return fail(ERR_INVALID_TICKET);
-  if (refusedUpFront("delete #" + std::to_string(ticket))) return false;
+  const hostsim::SimOrder* order = openOrder(ticket);
+  if (!order) return fail(ERR_INVALID_TICKET);
+  const std::string request = "delete #" + std::to_string(ticket);
+  if (refusedUpFront(request) || refusedFrozen(*order, request)) return false;
   if (!market().remove(ticket)) return fail(ERR_INVALID_TICKET);
   journal("deleted #" + std::to_string(ticket));
   return true;

@@ -21,6 +21,9 @@ struct BrokerRules {
   bool fifo = false;
   double minLot = 0.01, lotStep = 0.01, maxLot = 100.0;
   int stopLevel = 0;  // points between the price and a stop or target, at least
+  // Within this many points of the market an order is frozen: a position whose stop or target
+  // is that close, a pending order whose open price is; nothing of it changes (error 145).
+  int freezeLevel = 0;
   // Prices move in ticks of this size (0: the point); stops and pending prices off that grid are
   // refused.
   double tickSize = 0;

@@ -15,6 +15,8 @@
 // ERROR, say 146:1) --fifo (a position closes only when no older one is open, else error 150)
 // --lot-step STEP --min-lot LOT (the symbol's lots; 0.01 and 0.01 unless given)
 // --stop-level POINTS (stops and targets at least this far from the price, else error 130)
+// --freeze-level POINTS (an order whose stop, target or pending price is this close to the
+// market is not changed, closed or deleted: error 145)
 // --rest-keeps-comment (the rest of a partly closed position keeps its comment, no "from #")
 // --late-rest (the rest shows in the list of open orders only from the next tick on)
 // --server-offset SECONDS (the broker's clock runs this far ahead of the computer's)
@@ -386,6 +388,7 @@ int main(int argc, char** argv) {
     else if (arg == "--lot-step") options.broker.lotStep = std::atof(next), ++i;
     else if (arg == "--min-lot") options.broker.minLot = std::atof(next), ++i;
     else if (arg == "--stop-level") options.broker.stopLevel = std::atoi(next), ++i;
+    else if (arg == "--freeze-level") options.broker.freezeLevel = std::atoi(next), ++i;
     else if (arg == "--rest-keeps-comment") options.broker.restKeepsComment = true;
     else if (arg == "--late-rest") options.broker.restLate = true;
     else if (arg == "--server-offset") options.serverOffset = std::atoll(next), ++i;
