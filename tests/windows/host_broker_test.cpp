@@ -37,7 +37,8 @@ struct BuyCondition {
   const char* report;      // the advisor's report, once (a pattern)
 };
 
-// A fixed lot with a stop loss (200 points unless said) and a take profit 400 points away.
+// A fixed lot with a stop loss (200 points unless said), a take profit 400 points away and a
+// slippage of 10 points.
 const BuyCondition kBuys[] = {
     {"market execution: the stops follow the fill", L"--market-execution", L"0.1", 0, L"200", 1,
      R"(broker: opened #(\d+) buy 0\.10 at \S+ sl 0\.00000 tp 0\.00000 [\s\S]*broker: modified #\1 sl 1\.\d+ tp 1\.\d+)",
@@ -46,6 +47,11 @@ const BuyCondition kBuys[] = {
      R"(broker: refused buy [^\n]*error 146\n[^\n]*broker: opened #\d+ buy 0\.10 at \S+ sl 1\.\d+ tp 1\.\d+)",
      R"(Buy #\d+: 0\.10 lots)"},
     {"a requote once", L"--fault 138:1", L"0.1", 0, L"200", 1,
+     R"(broker: refused buy [^\n]*error 138\n[^\n]*broker: opened #\d+ buy 0\.10)",
+     R"(Buy #\d+: 0\.10 lots)"},
+    // A new quote between the tick and the order: the retry goes at the fresh price, not the
+    // one the tick brought.
+    {"a quote moved 50 points since the tick", L"--quote-move 50", L"0.1", 0, L"200", 1,
      R"(broker: refused buy [^\n]*error 138\n[^\n]*broker: opened #\d+ buy 0\.10)",
      R"(Buy #\d+: 0\.10 lots)"},
     {"a busy trade context on every try", L"--fault 146:3", L"0.1", 0, L"200", 0, "",
@@ -77,6 +83,8 @@ TEST_P(HostBuy, OneClickLeavesWhatTheBrokerMustHold) {
   panel.tick("cbTP", true);
   panel.select("cmbTP", 0);
   panel.type("nudTP", L"400");
+  panel.tick("cbSlippage", true);
+  panel.type("nudSlippage", L"10");
   panel.click("btnBuy");
 
   ASSERT_FALSE(chart.host().waitForLine(condition.report).empty()) << chart.output();

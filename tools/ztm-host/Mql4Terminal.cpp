@@ -23,6 +23,7 @@ struct Terminal {
   bool hasSelection = false;
   int lastError = 0;
   bool removeRequested = false;
+  bool quoteDue = false;  // a tick came and no trade request since
   int timerMilliseconds = 0;
 };
 
@@ -67,6 +68,15 @@ std::string lotText(double lots) {
 
 void journal(const std::string& line) { printLine("broker: " + line); }
 
+// With a moving quote, the first market request after a tick finds the price moved since the
+// tick, as when a quote arrives while the advisor works.
+void quoteArrives() {
+  const int points = terminal().setup.broker.quoteMove;
+  if (points == 0 || !terminal().quoteDue) return;
+  terminal().quoteDue = false;
+  market().move(points);
+}
+
 // A refusal before the broker looks at the request (trading off, or a fault the test scripted):
 // journaled and set as the last error.
 bool refusedUpFront(const std::string& request) {
@@ -98,12 +108,15 @@ bool validLot(double lots) {
          near(steps, std::round(steps), 1e-6);
 }
 
+// The broker checks requests against its own prices, which may have moved since the advisor's
+// Bid and Ask were last refreshed.
+
 // Stops on the right side of the price they are measured from (for a position the price it
 // would close at, for a pending order its open price), at least the stop level away.
 bool validStops(int type, double openPrice, double stopLoss, double takeProfit) {
   double reference = openPrice;
-  if (type == OP_BUY) reference = Bid;
-  if (type == OP_SELL) reference = Ask;
+  if (type == OP_BUY) reference = market().bid();
+  if (type == OP_SELL) reference = market().ask();
   const double gap = terminal().setup.broker.stopLevel * Point - Point / 2;
   if (isBuy(type)) {
     return (stopLoss == 0 || stopLoss < reference - gap) &&
@@ -123,9 +136,10 @@ bool frozen(const hostsim::SimOrder& order) {
   if (level <= 0) return false;
   const double reach = level * Point + Point / 2;
   if (order.type > OP_SELL) {
-    return std::fabs(order.openPrice - (isBuy(order.type) ? Ask : Bid)) <= reach;
+    const double price = isBuy(order.type) ? market().ask() : market().bid();
+    return std::fabs(order.openPrice - price) <= reach;
   }
-  const double exit = order.type == OP_BUY ? Bid : Ask;
+  const double exit = order.type == OP_BUY ? market().bid() : market().ask();
   return (order.stopLoss != 0 && std::fabs(exit - order.stopLoss) <= reach) ||
          (order.takeProfit != 0 && std::fabs(exit - order.takeProfit) <= reach);
 }
@@ -146,10 +160,10 @@ bool onTickGrid(double price) {
 
 bool validPendingPrice(int type, double price) {
   switch (type) {
-    case OP_BUYLIMIT: return price < Ask;
-    case OP_BUYSTOP: return price > Ask;
-    case OP_SELLLIMIT: return price > Bid;
-    case OP_SELLSTOP: return price < Bid;
+    case OP_BUYLIMIT: return price < market().ask();
+    case OP_BUYSTOP: return price > market().ask();
+    case OP_SELLLIMIT: return price > market().bid();
+    case OP_SELLSTOP: return price < market().bid();
   }
   return false;
 }
@@ -191,6 +205,7 @@ void attachTerminal(const TerminalSetup& setup) {
 
 void nextTick() {
   ++terminal().ticks;
+  terminal().quoteDue = true;
   if (terminal().ticks == terminal().setup.gapAt) terminal().clockShift += terminal().setup.gapSeconds;
   market().setTime(TimeCurrent());
   market().step();
@@ -358,12 +373,15 @@ int OrderSend(string symbol, int cmd, double volume, double price, int slippage,
                               " tp " + priceText(takeprofit);
   if (refusedUpFront(request)) return -1;
   const bool marketExecution = terminal().setup.broker.marketExecution && cmd <= OP_SELL;
+  if (cmd <= OP_SELL) quoteArrives();
   int error = 0;
   if (!(symbol == Symbol())) error = ERR_UNKNOWN_SYMBOL;
   else if (cmd < OP_BUY || cmd > OP_SELLSTOP || !validLot(volume)) error = ERR_INVALID_TRADE_VOLUME;
   else if (marketExecution && (stoploss != 0 || takeprofit != 0)) error = ERR_INVALID_STOPS;
   else if (!marketExecution && cmd <= OP_SELL &&
-           !near(price, cmd == OP_BUY ? Ask : Bid, slippage * Point)) error = ERR_REQUOTE;
+           !near(price, cmd == OP_BUY ? market().ask() : market().bid(), slippage * Point)) {
+    error = ERR_REQUOTE;
+  }
   else if (cmd > OP_SELL && !(validPendingPrice(cmd, price) && onTickGrid(price))) {
     error = ERR_INVALID_PRICE;
   }
@@ -428,7 +446,10 @@ bool OrderClose(int ticket, double lots, double price, int slippage, color) {
     }
   }
   if (!validLot(lots) || lots > order->lot + 1e-9) return fail(ERR_INVALID_TRADE_VOLUME);
-  if (!near(price, order->type == OP_BUY ? Bid : Ask, slippage * Point)) return fail(ERR_REQUOTE);
+  quoteArrives();
+  if (!near(price, order->type == OP_BUY ? market().bid() : market().ask(), slippage * Point)) {
+    return fail(ERR_REQUOTE);
+  }
   const BrokerRules& broker = terminal().setup.broker;
   const int rest = market().close(ticket, lots, broker.restKeepsComment, broker.restLate);
   journal("closed " + lotText(lots) + " of #" + std::to_string(ticket) + " at " +

@@ -30,6 +30,9 @@ struct BrokerRules {
   double tickValue = -1;  // money per tick and lot; below 0: the market's point value per tick
   // The rest of a partly closed position keeps the original comment instead of "from #ticket".
   bool restKeepsComment = false;
+  // The first market request after each tick finds the price moved this many points since the
+  // tick (up, or down when below 0), with the advisor's Bid and Ask as they were.
+  int quoteMove = 0;
   // The rest shows in the list of open orders only from the next tick on.
   bool restLate = false;
   // Trading is off (AutoTrading, or the advisor's "Allow live trading") from tick `tradingOffFrom`

@@ -41,6 +41,8 @@ void SimulatedMarket::step() {
   record();
 }
 
+void SimulatedMarket::move(int points) { bid_ = std::max(point_, bid_ + points * point_); }
+
 void SimulatedMarket::record() {
   history_.push_back(bid_);
   if (history_.size() > kHistory) history_.erase(history_.begin());

@@ -27,6 +27,8 @@ class SimulatedMarket {
 
   // One random-walk step; fills pending orders the price reached and stops that were hit.
   void step();
+  // A new quote `points` away, between two steps.
+  void move(int points);
   // The market time that closes and deletes are stamped with in history.
   void setTime(long long time) { time_ = time; }
   double bid() const { return bid_; }

@@ -18,6 +18,7 @@
 // --freeze-level POINTS (an order whose stop, target or pending price is this close to the
 // market is not changed, closed or deleted: error 145)
 // --rest-keeps-comment (the rest of a partly closed position keeps its comment, no "from #")
+// --quote-move POINTS (the first market request after each tick finds the price moved so far)
 // --late-rest (the rest shows in the list of open orders only from the next tick on)
 // --server-offset SECONDS (the broker's clock runs this far ahead of the computer's)
 // --gap TICK:SECONDS (at tick TICK the market clock jumps ahead, as after a weekend)
@@ -391,6 +392,7 @@ int main(int argc, char** argv) {
     else if (arg == "--freeze-level") options.broker.freezeLevel = std::atoi(next), ++i;
     else if (arg == "--rest-keeps-comment") options.broker.restKeepsComment = true;
     else if (arg == "--late-rest") options.broker.restLate = true;
+    else if (arg == "--quote-move") options.broker.quoteMove = std::atoi(next), ++i;
     else if (arg == "--server-offset") options.serverOffset = std::atoll(next), ++i;
     else if (arg == "--gap") {
       options.gapAt = std::atoi(next);
