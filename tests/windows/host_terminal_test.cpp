@@ -147,6 +147,27 @@ TEST(HostTwoCharts, EachPanelIsPinnedInItsOwnChart) {
   for (const Host& host : hosts) EXPECT_TRUE(host.ended(60000)) << host.output();
 }
 
+// Another chart of the symbol and period, opened before the advisor's in the same terminal, is
+// the one WindowHandle gives: the panel still goes into the advisor's own chart.
+TEST(HostTwoCharts, ThePanelGoesIntoTheAdvisorsOwnChartNotTheFirstOfItsSymbol) {
+  const Host host(L"--symbol ERL --magic 920 --settings Default --earlier-chart");
+  ChartsOfTitle charts{L"ERL,M1", {}};
+  HWND own = nullptr, other = nullptr;
+  ASSERT_TRUE(eventually([&] {
+    charts.found.clear();
+    EnumWindows(&collectChart, reinterpret_cast<LPARAM>(&charts));
+    for (HWND chart : charts.found) {
+      wchar_t kind[32] = {};
+      GetClassNameW(chart, kind, 32);
+      (std::wstring(kind) == L"ZtmHostChart" ? own : other) = chart;
+    }
+    return own && other && FindWindowExW(own, nullptr, nullptr, L"ERL - 920");
+  })) << host.output();
+  EXPECT_EQ(FindWindowExW(other, nullptr, nullptr, nullptr), nullptr) << "nothing in the other";
+  PostMessageW(own, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(host.ended(60000)) << host.output();
+}
+
 // Trading switched off from tick 100 to 160 under a position with a trailing stop: the advisor
 // says once that its own actions wait, sends nothing meanwhile, says once that they go on, and
 // moves the stop again.

@@ -237,8 +237,11 @@ long long ChartGetInteger(long long chart, int property, int) {
   return terminal().setup.chartHandle;
 }
 
+// The first chart of the symbol, which need not be the advisor's own.
 int WindowHandle(string symbol, int) {
-  return symbol == Symbol() ? terminal().setup.chartHandle : 0;
+  if (!(symbol == Symbol())) return 0;
+  const TerminalSetup& setup = terminal().setup;
+  return setup.earlierChartHandle ? setup.earlierChartHandle : setup.chartHandle;
 }
 
 long long SymbolInfoInteger(string symbol, int property) {

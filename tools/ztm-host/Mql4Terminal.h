@@ -46,6 +46,9 @@ struct TerminalSetup {
   std::u16string symbol = u"EURUSD";
   int digits = 5;
   int chartHandle = 0;
+  // A chart of the same symbol and period opened before the advisor's own, whose handle
+  // WindowHandle gives; 0: none.
+  int earlierChartHandle = 0;
   bool testing = false;
   datetime start = 0;   // market time of the first tick
   // At tick `gapAt` the market clock jumps `gapSeconds` ahead, as on the first tick after a

@@ -20,6 +20,7 @@
 // --rest-keeps-comment (the rest of a partly closed position keeps its comment, no "from #")
 // --quote-move POINTS (the first market request after each tick finds the price moved so far)
 // --late-rest (the rest shows in the list of open orders only from the next tick on)
+// --earlier-chart (another chart of the symbol and period was opened before the advisor's)
 // --server-offset SECONDS (the broker's clock runs this far ahead of the computer's)
 // --gap TICK:SECONDS (at tick TICK the market clock jumps ahead, as after a weekend)
 // --tick-size SIZE (prices move in ticks of SIZE) --tick-value MONEY (per tick and lot; 0: none).
@@ -133,6 +134,7 @@ struct HostOptions {
   int quietAfter = -1;  // live: no tick after this many (a weekend); -1: ticks all along
   bool nonVisual = false;  // the tester without its visual mode: the advisor has no chart
   int digits = 5;
+  bool earlierChart = false;
   long long serverOffset = 0;
   int gapAt = 0;
   long long gapSeconds = 0;
@@ -392,6 +394,7 @@ int main(int argc, char** argv) {
     else if (arg == "--freeze-level") options.broker.freezeLevel = std::atoi(next), ++i;
     else if (arg == "--rest-keeps-comment") options.broker.restKeepsComment = true;
     else if (arg == "--late-rest") options.broker.restLate = true;
+    else if (arg == "--earlier-chart") options.earlierChart = true;
     else if (arg == "--quote-move") options.broker.quoteMove = std::atoi(next), ++i;
     else if (arg == "--server-offset") options.serverOffset = std::atoll(next), ++i;
     else if (arg == "--gap") {
@@ -444,6 +447,12 @@ int main(int argc, char** argv) {
   windowClass.lpszClassName = L"ZtmHostChart";
   RegisterClassW(&windowClass);
   std::u16string title = options.symbol + u",M1";
+  // Another chart of the symbol and period, opened first: it stands there and nothing more.
+  HWND earlier = options.earlierChart
+                     ? CreateWindowExW(0, L"STATIC", reinterpret_cast<const wchar_t*>(title.c_str()),
+                                       WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 400, 300,
+                                       nullptr, nullptr, windowClass.hInstance, nullptr)
+                     : nullptr;
   HWND window = CreateWindowExW(0, windowClass.lpszClassName,
                                 reinterpret_cast<const wchar_t*>(title.c_str()),
                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20, 940, 700, nullptr,
@@ -458,6 +467,7 @@ int main(int argc, char** argv) {
   // A window handle is 32 bits wide in the 32-bit terminal, and Windows keeps it so in 64 bits.
   terminal.chartHandle =
       options.nonVisual ? 0 : static_cast<int>(reinterpret_cast<intptr_t>(window));
+  terminal.earlierChartHandle = static_cast<int>(reinterpret_cast<intptr_t>(earlier));
   terminal.testing = options.tester;
   terminal.broker = options.broker;
   terminal.start = localNow() + options.serverOffset;
