@@ -168,6 +168,25 @@ TEST(HostTwoCharts, ThePanelGoesIntoTheAdvisorsOwnChartNotTheFirstOfItsSymbol) {
   EXPECT_TRUE(host.ended(60000)) << host.output();
 }
 
+// The trader edits the advisor's magic number to the one of a panel another chart's advisor has
+// open: this advisor cannot start with it (the library says so in a box, answered here), and the
+// other chart's panel stays open.
+TEST(HostTwoCharts, AMagicNumberEditedOntoAnotherChartsKeyLeavesThatPanelOpen) {
+  const Host host(
+      L"--symbol RIO --magic 930 --settings Default --earlier-chart-magic 931 --reinit 40:magic:931");
+  std::vector<std::wstring> boxes;
+  ASSERT_TRUE(eventually([&] {
+    for (const auto& text : dismissReports(host)) boxes.push_back(text);
+    return host.output().find("is open already") != std::string::npos;
+  })) << host.output();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(L"already opened on symbol RIO and with magic number 931"),
+            std::wstring::npos);
+  ASSERT_FALSE(host.waitForLine("the earlier chart's panel is ").empty()) << host.output();
+  EXPECT_FALSE(host.waitForLine("the earlier chart's panel is open", 1s).empty()) << host.output();
+  EXPECT_TRUE(host.ended(60000)) << host.output();
+}
+
 // Trading switched off from tick 100 to 160 under a position with a trailing stop: the advisor
 // says once that its own actions wait, sends nothing meanwhile, says once that they go on, and
 // moves the stop again.

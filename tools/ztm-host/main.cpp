@@ -21,6 +21,7 @@
 // --quote-move POINTS (the first market request after each tick finds the price moved so far)
 // --late-rest (the rest shows in the list of open orders only from the next tick on)
 // --earlier-chart (another chart of the symbol and period was opened before the advisor's)
+// --earlier-chart-magic N (and its own advisor opened a panel there, for the symbol and N)
 // --server-offset SECONDS (the broker's clock runs this far ahead of the computer's)
 // --gap TICK:SECONDS (at tick TICK the market clock jumps ahead, as after a weekend)
 // --tick-size SIZE (prices move in ticks of SIZE) --tick-value MONEY (per tick and lot; 0: none).
@@ -43,6 +44,7 @@
 #include <ctime>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,6 +137,7 @@ struct HostOptions {
   bool nonVisual = false;  // the tester without its visual mode: the advisor has no chart
   int digits = 5;
   bool earlierChart = false;
+  int earlierMagic = 0;  // the magic number of the panel another advisor opened there; 0: none
   long long serverOffset = 0;
   int gapAt = 0;
   long long gapSeconds = 0;
@@ -210,7 +213,36 @@ void printTesterFigures(int ticks, double seconds, const mql4::ImportStats& befo
 
 // The terminal runs an Expert Advisor on a thread of its own, never on the chart's: closing the
 // panel waits for the panel's thread, which talks to the chart window it is pinned in.
-void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& ticks, bool& opened) {
+// Another advisor's panel in the earlier chart, opened as that advisor opens its own; closed
+// after this advisor has stopped, while the chart's thread still answers.
+class EarlierPanel {
+ public:
+  EarlierPanel(const HostOptions& options, LoadedLibrary& library, HWND chart)
+      : options_(options), library_(library) {
+    if (!options.earlierMagic) return;
+    const int handle = static_cast<int>(reinterpret_cast<intptr_t>(chart));
+    opened_ = library.initialize(options.symbol.c_str(), options.earlierMagic, mql4::Digits,
+                                 mql4::Point, 0.01, 100.0, 0, 1.0, handle, u"", mql4::Bid,
+                                 mql4::Ask, mql4::AccountEquity()) == 1;
+  }
+  ~EarlierPanel() {
+    if (!opened_) return;
+    const bool open = !library_.checkClose(options_.symbol.c_str(), options_.earlierMagic);
+    std::printf("the earlier chart's panel is %s\n", open ? "open" : "closed");
+    std::fflush(stdout);
+    library_.closeWindow(options_.symbol.c_str(), options_.earlierMagic);
+  }
+
+ private:
+  const HostOptions& options_;
+  LoadedLibrary& library_;
+  bool opened_ = false;
+};
+
+void runAdvisor(const HostOptions& options, LoadedLibrary& library, Chart& chart, HWND window,
+                HWND earlierChart, int& ticks, bool& opened) {
+  std::optional<EarlierPanel> other;
+  other.emplace(options, library, earlierChart);
   const mql4::AdvisorEntry advisor = mql4::advisorEntry();
   *advisor.magicNumber = options.magic;
   *advisor.settingsName = mql4::string(options.settingsName);
@@ -291,6 +323,7 @@ void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& tick
     printTesterFigures(ticks, elapsed.count(), before, after);
     printMemorySamples(memory);
   }
+  other.reset();
   PostMessageW(window, kAdvisorEnded, 0, 0);
 }
 
@@ -395,6 +428,11 @@ int main(int argc, char** argv) {
     else if (arg == "--rest-keeps-comment") options.broker.restKeepsComment = true;
     else if (arg == "--late-rest") options.broker.restLate = true;
     else if (arg == "--earlier-chart") options.earlierChart = true;
+    else if (arg == "--earlier-chart-magic") {
+      options.earlierChart = true;
+      options.earlierMagic = std::atoi(next);
+      ++i;
+    }
     else if (arg == "--quote-move") options.broker.quoteMove = std::atoi(next), ++i;
     else if (arg == "--server-offset") options.serverOffset = std::atoll(next), ++i;
     else if (arg == "--gap") {
@@ -477,7 +515,8 @@ int main(int argc, char** argv) {
 
   int ticks = 0;
   bool opened = false;
-  std::thread advisorThread(runAdvisor, std::cref(options), std::ref(chart), window,
+  std::thread advisorThread(runAdvisor, std::cref(options), std::ref(library), std::ref(chart),
+                            window, earlier,
                             std::ref(ticks), std::ref(opened));
   std::thread trader;
   if (options.showOrders) {
