@@ -517,6 +517,18 @@ void OpenOrder(int side, bool preview)
    double tpPrice = StopPrice(tp, tpUnit, price, direction, lot, pointValue);
    string what = DoubleToString(lot, g_lotDigits) + " lots at " + PriceText(price) + ", stop loss " +
                  PriceText(slPrice) + ", take profit " + PriceText(tpPrice);
+   // Stops closer than the broker's stop level are refused: said, not sent blind. A position's
+   // are measured from the price it would close at, a pending order's from its own price.
+   double stopLevel = MarketInfo(Symbol(), MODE_STOPLEVEL);
+   double from = cmd == OP_BUY ? Bid : (cmd == OP_SELL ? Ask : price);
+   double least = stopLevel * Point - Point / 2;
+   if((slPrice != 0 && MathAbs(from - slPrice) < least) ||
+      (tpPrice != 0 && MathAbs(from - tpPrice) < least))
+     {
+      Report(name + " not sent: " + what + " puts a stop inside the broker's stop level of " +
+             DoubleToString(stopLevel, 0) + " points", true);
+      return;
+     }
    if(preview)
      {
       Report("Preview, not sent: " + name + " " + what, false);

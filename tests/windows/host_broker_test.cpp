@@ -54,6 +54,9 @@ const BuyCondition kBuys[] = {
     {"a quote moved 50 points since the tick", L"--quote-move 50", L"0.1", 0, L"200", 1,
      R"(broker: refused buy [^\n]*error 138\n[^\n]*broker: opened #\d+ buy 0\.10)",
      R"(Buy #\d+: 0\.10 lots)"},
+    {"a stop loss inside the stop level: not sent", L"--stop-level 250", L"0.1", 0, L"200", 0, "",
+     R"(Buy not sent: 0\.10 lots at \S+, stop loss \S+, take profit \S+ puts a stop inside )"
+     R"(the broker's stop level of 250 points)"},
     {"a busy trade context on every try", L"--fault 146:3", L"0.1", 0, L"200", 0, "",
      R"(Buy 0\.10 lots at \S+, stop loss \S+, take profit \S+ failed, error 146)"},
     {"a lot step of 0.001: down to the step, never up", L"--lot-step 0.001 --min-lot 0.001",
