@@ -4,6 +4,7 @@
 // Any thread: the queue is under its lock, each slot is atomic; a trade slot and the values it
 // was confirmed with change together under their lock.
 
+#include "base/HostContract.h"
 #include "base/OrderAction.h"
 #include "core/OrderInputs.h"
 
@@ -18,9 +19,9 @@ namespace ztm {
 
 class HostCommands {
  public:
-  static constexpr int kSlotCount = 8;
-  // Slot 0 opens a sell, slot 1 a buy.
-  static constexpr int kTradeSlots = 2;
+  static constexpr int kSlotCount = ztm::kSlotCount;
+  // The sell and the buy slot, which carry confirmed values.
+  static constexpr int kTradeSlots = kSlotBuy + 1;
 
   // The oldest command as text, "" when none waits; the host removes it once done.
   std::string getAction() const;

@@ -1,6 +1,7 @@
 // The trade and close buttons: the question each asks before it sets its button-action slots.
 
 #include "base/Failure.h"
+#include "base/HostContract.h"
 #include "core/frmMainForm.h"
 
 namespace ztm {
@@ -31,7 +32,7 @@ void frmMainForm::requestTrade(bool sell) {
                        (pending ? "pending order" : "order at market") +
                        (preview ? " in preview mode" : "") + "?";
     requests_.start(std::move(text), sell ? "Open sell order" : "Open buy order",
-                    {{buySell, preview ? -1 : 1, std::move(values)}});
+                    {{sell ? kSlotSell : kSlotBuy, preview ? -1 : 1, std::move(values)}});
   } catch (...) {
     const char* origin = sell ? "requestSell" : "requestBuy";
     showFailure(origin, describeFailure(std::current_exception(), origin));
@@ -55,32 +56,36 @@ void frmMainForm::requestOpenBoth() {
                        formatDecimal(sell->lot, userNumbers_) +
                        "\nBuy position: Lot = " + formatDecimal(buy->lot, userNumbers_);
     requests_.start(std::move(text), "Open buy and sell orders",
-                    {{0, sellValue, std::move(sell)}, {1, buyValue, std::move(buy)}});
+                    {{kSlotSell, sellValue, std::move(sell)}, {kSlotBuy, buyValue, std::move(buy)}});
   } catch (...) {
     showFailure("requestOpenBoth", describeFailure(std::current_exception(), "requestOpenBoth"));
   }
 }
 
 void frmMainForm::requestCloseAll() {
-  requestClose("Do you want to CLOSE ALL orders?", "Close all orders", 2, "requestCloseAll");
+  requestClose("Do you want to CLOSE ALL orders?", "Close all orders", kSlotCloseAll,
+               "requestCloseAll");
 }
 
 void frmMainForm::requestCloseSell() {
-  requestClose("Do you want to CLOSE ALL SELL orders?", "Close sell orders", 3,
+  requestClose("Do you want to CLOSE ALL SELL orders?", "Close sell orders", kSlotCloseSells,
                "requestCloseSell");
 }
 
 void frmMainForm::requestCloseBuy() {
-  requestClose("Do you want to CLOSE ALL BUY orders?", "Close buy orders", 4, "requestCloseBuy");
+  requestClose("Do you want to CLOSE ALL BUY orders?", "Close buy orders", kSlotCloseBuys,
+               "requestCloseBuy");
 }
 
 void frmMainForm::requestClosePendingSell() {
-  requestClose("Do you want to CLOSE ALL PENDING SELL orders?", "Close pending sell orders", 5,
+  requestClose("Do you want to CLOSE ALL PENDING SELL orders?", "Close pending sell orders",
+               kSlotDeletePendingSells,
                "requestClosePendingSell");
 }
 
 void frmMainForm::requestClosePendingBuy() {
-  requestClose("Do you want to CLOSE ALL PENDING BUY orders?", "Close pending buy orders", 6,
+  requestClose("Do you want to CLOSE ALL PENDING BUY orders?", "Close pending buy orders",
+               kSlotDeletePendingBuys,
                "requestClosePendingBuy");
 }
 

@@ -34,7 +34,7 @@ int    g_restPasses  = 0;    // passes since a rest was last sought in vain
 bool   g_trailing = false, g_breakEven = false, g_globalLoss = false, g_globalProfit = false;
 int    g_tsStart = 0, g_tsDistance = 0, g_tsStep = 0, g_beStart = 0, g_beGain = 0;
 double g_lossLimit = 0, g_profitTarget = 0;
-// Baskets being closed, a bit per slot (2 to 6): once started, a basket is closed on the ticks
+// Baskets being closed, a bit per close slot: once started, a basket is closed on the ticks
 // that follow until none of its orders is left, whatever the broker refused meanwhile.
 int    g_baskets    = 0;
 // Refusals of automated actions told already, ";ticket:action:error;" each: a trailing stop
@@ -358,9 +358,10 @@ int CloseSelected(double percent)
 
 bool InBasket(int slot, int type)
   {
-   return slot == 2 || (slot == 3 && type == OP_SELL) || (slot == 4 && type == OP_BUY) ||
-          (slot == 5 && (type == OP_SELLLIMIT || type == OP_SELLSTOP)) ||
-          (slot == 6 && (type == OP_BUYLIMIT || type == OP_BUYSTOP));
+   return slot == ZTM_SLOT_CLOSE_ALL || (slot == ZTM_SLOT_CLOSE_SELLS && type == OP_SELL) ||
+          (slot == ZTM_SLOT_CLOSE_BUYS && type == OP_BUY) ||
+          (slot == ZTM_SLOT_DELETE_PENDING_SELLS && (type == OP_SELLLIMIT || type == OP_SELLSTOP)) ||
+          (slot == ZTM_SLOT_DELETE_PENDING_BUYS && (type == OP_BUYLIMIT || type == OP_BUYSTOP));
   }
 
 // Selects the oldest own order of the basket: brokers under a first-in-first-out rule close
@@ -402,7 +403,7 @@ void CloseBasket(int slot)
      }
   }
 
-// Slots 2 to 6: all orders, sell positions, buy positions, pending sells, pending buys.
+// The close slots: all orders, sell positions, buy positions, pending sells, pending buys.
 void CloseOrders(int slot)
   {
    g_baskets |= 1 << slot;
@@ -411,7 +412,7 @@ void CloseOrders(int slot)
 
 void ContinueBaskets()
   {
-   for(int slot = 2; slot <= 6; slot++)
+   for(int slot = ZTM_SLOT_CLOSE_ALL; slot <= ZTM_SLOT_DELETE_PENDING_BUYS; slot++)
       if((g_baskets & (1 << slot)) != 0)
          CloseBasket(slot);
   }
@@ -577,15 +578,15 @@ void OpenOrder(int side, bool preview)
 
 void PollSlots()
   {
-   for(int slot = 0; slot < 8; slot++)
+   for(int slot = 0; slot < ZTM_SLOT_COUNT; slot++)
      {
       int value = getButtonActionValue(Symbol(), MagicNumber, slot);
       if(value == 0)
          continue;
-      if(slot <= 1)
-         OpenOrder(slot, value < 0);
+      if(slot == ZTM_SLOT_SELL || slot == ZTM_SLOT_BUY)
+         OpenOrder(slot == ZTM_SLOT_BUY ? 1 : 0, value < 0);
       else
-         if(slot <= 6)
+         if(slot <= ZTM_SLOT_DELETE_PENDING_BUYS)
             CloseOrders(slot);
          else
             Print("Settings set in use: ", getCurrentSettingsName(Symbol(), MagicNumber));
@@ -643,15 +644,15 @@ void CarryOut(string command)
       return;
      }
    double value = 0, stopLoss = 0, takeProfit = 0, price = 0;
-   if(CommandValue(command, "SL", stopLoss))
+   if(CommandValue(command, ZTM_KEY_STOP_LOSS, stopLoss))
      {
-      CommandValue(command, "TP", takeProfit);
-      if(OrderType() <= OP_SELL || !CommandValue(command, "OP", price))
+      CommandValue(command, ZTM_KEY_TAKE_PROFIT, takeProfit);
+      if(OrderType() <= OP_SELL || !CommandValue(command, ZTM_KEY_OPEN_PRICE, price))
          price = OrderOpenPrice();
       Modify(ticket, price, stopLoss, takeProfit, "");
      }
    else
-      if(CommandValue(command, "PC", value))
+      if(CommandValue(command, ZTM_KEY_PARTIAL_CLOSE, value))
         {
          int remainder = CloseSelected(value);
          // The per-ticket record of partial-close levels follows the rest of the position.
@@ -661,7 +662,7 @@ void CarryOut(string command)
             SeekRestOf(ticket);
         }
       else
-         if(CommandValue(command, "BE", value))
+         if(CommandValue(command, ZTM_KEY_BREAK_EVEN, value))
            {
             double open = OrderOpenPrice();
             double distance = value * Point;
@@ -669,7 +670,7 @@ void CarryOut(string command)
                    OrderTakeProfit(), "");
            }
          else
-            if(CommandValue(command, "REV", value))
+            if(CommandValue(command, ZTM_KEY_REVERSE, value))
                Reverse(ticket);
             else
                Report("Unknown order command " + command, true);
@@ -789,7 +790,7 @@ void ManagePositions()
    if(positions == 0)
       return;
    // Already closing them: the baskets finish on their own.
-   if((g_baskets & ((1 << 3) | (1 << 4))) != 0)
+   if((g_baskets & ((1 << ZTM_SLOT_CLOSE_SELLS) | (1 << ZTM_SLOT_CLOSE_BUYS))) != 0)
       return;
    bool lossHit = g_globalLoss && total <= -g_lossLimit;
    bool profitHit = g_globalProfit && total >= g_profitTarget;
@@ -797,8 +798,8 @@ void ManagePositions()
       return;
    string rule = lossHit ? "Global stop loss" : "Global take profit";
    Report(rule + " reached at " + DoubleToString(total, 2) + ": closing the positions", false);
-   CloseOrders(3);
-   CloseOrders(4);
+   CloseOrders(ZTM_SLOT_CLOSE_SELLS);
+   CloseOrders(ZTM_SLOT_CLOSE_BUYS);
   }
 
 // Timed close and open: carried out when the market clock passes the moment the panel gives;
@@ -823,7 +824,7 @@ void RunTimedActions(string before, string now, bool trading)
         }
       Report("Timed action at " + moment, false);
       if(type == 0)
-         CloseOrders(2);
+         CloseOrders(ZTM_SLOT_CLOSE_ALL);
       else
          OpenOrder(type == 1 ? 1 : 0, false);
      }

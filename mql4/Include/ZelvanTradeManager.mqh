@@ -5,6 +5,22 @@
 //| (UTF-16); a 4-byte BOOL argument is passed as int, a BOOL result  |
 //| read as bool. Every call names the panel by symbol and magic.     |
 //+------------------------------------------------------------------+
+// The button slots getButtonActionValue reads, and the keys of getAction's commands.
+#define ZTM_SLOT_SELL                 0 // 1 opens, -1 previews
+#define ZTM_SLOT_BUY                  1
+#define ZTM_SLOT_CLOSE_ALL            2
+#define ZTM_SLOT_CLOSE_SELLS          3
+#define ZTM_SLOT_CLOSE_BUYS           4
+#define ZTM_SLOT_DELETE_PENDING_SELLS 5
+#define ZTM_SLOT_DELETE_PENDING_BUYS  6
+#define ZTM_SLOT_SETTINGS_CHANGED     7 // another settings set was loaded
+#define ZTM_SLOT_COUNT                8
+#define ZTM_KEY_STOP_LOSS     "SL"
+#define ZTM_KEY_TAKE_PROFIT   "TP"
+#define ZTM_KEY_OPEN_PRICE    "OP"
+#define ZTM_KEY_PARTIAL_CLOSE "PC"  // percent of the lots; 100 closes
+#define ZTM_KEY_BREAK_EVEN    "BE"  // points above the open price
+#define ZTM_KEY_REVERSE       "REV"
 #ifdef __MQL4__
 #import "ZelvanTradeManager.dll"
 #endif

@@ -2,6 +2,7 @@
 // once, in the library's order, with the MQL4 types that pass exactly what the library takes
 // and returns, and a comment for the trader.
 
+#include "base/HostContract.h"
 #include "host/ExportList.h"
 #include "host/HostApi.h"
 #include "tools/ztm-host/Mql4Language.h"
@@ -12,12 +13,30 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 namespace ztm::mql4 {
 #include "mql4/Include/ZelvanTradeManager.mqh"
 }
+
+// The slots and command keys the advisor's header names are the library's: a change to one side
+// alone does not compile.
+static_assert(ZTM_SLOT_SELL == ztm::kSlotSell && ZTM_SLOT_BUY == ztm::kSlotBuy &&
+              ZTM_SLOT_CLOSE_ALL == ztm::kSlotCloseAll &&
+              ZTM_SLOT_CLOSE_SELLS == ztm::kSlotCloseSells &&
+              ZTM_SLOT_CLOSE_BUYS == ztm::kSlotCloseBuys &&
+              ZTM_SLOT_DELETE_PENDING_SELLS == ztm::kSlotDeletePendingSells &&
+              ZTM_SLOT_DELETE_PENDING_BUYS == ztm::kSlotDeletePendingBuys &&
+              ZTM_SLOT_SETTINGS_CHANGED == ztm::kSlotSettingsChanged &&
+              ZTM_SLOT_COUNT == ztm::kSlotCount);
+static_assert(std::string_view(ZTM_KEY_STOP_LOSS) == ztm::commandKey::kStopLoss &&
+              std::string_view(ZTM_KEY_TAKE_PROFIT) == ztm::commandKey::kTakeProfit &&
+              std::string_view(ZTM_KEY_OPEN_PRICE) == ztm::commandKey::kOpenPrice &&
+              std::string_view(ZTM_KEY_PARTIAL_CLOSE) == ztm::commandKey::kPartialClose &&
+              std::string_view(ZTM_KEY_BREAK_EVEN) == ztm::commandKey::kBreakEven &&
+              std::string_view(ZTM_KEY_REVERSE) == ztm::commandKey::kReverse);
 
 namespace {
 

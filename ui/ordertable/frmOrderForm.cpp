@@ -1,6 +1,7 @@
 #include "ui/ordertable/frmOrderForm.h"
 
 #include "base/Failure.h"
+#include "base/HostContract.h"
 #include "core/frmMainForm.h"
 #include "settings/SettingsLayout.h"
 
@@ -304,22 +305,23 @@ void frmOrderForm::onCellClick(int ticket, int column) {
         break;
       case OrderColumn::Close:
         askAndQueue(ticket, "Do you want to CLOSE order with ticket: " + number + "?",
-                    "Close order", "PC", OrderColumn::Close, 100);
+                    "Close order", commandKey::kPartialClose, OrderColumn::Close, 100);
         break;
       case OrderColumn::PartialClose:
         askAndQueue(ticket, "Do you want to PARTIALLY CLOSE order with ticket: " + number + "?",
-                    "Order Partial Close", "PC", OrderColumn::PartialClosePercent,
+                    "Order Partial Close", commandKey::kPartialClose,
+                    OrderColumn::PartialClosePercent,
                     row->partialClosePercent().toIntTruncated());
         break;
       case OrderColumn::BreakEvenButton:
         askAndQueue(ticket,
                     "Do you want to set NEW STOP LOSS for order with ticket: " + number + "?",
-                    "Set new Stop Loss", "BE", OrderColumn::BreakEven,
+                    "Set new Stop Loss", commandKey::kBreakEven, OrderColumn::BreakEven,
                     row->breakEven().toIntTruncated());
         break;
       case OrderColumn::Rev:
         askAndQueue(ticket, "Do you want to REVERSE order with ticket: " + number + "?",
-                    "Reverse order", "REV", OrderColumn::Rev, 0);
+                    "Reverse order", commandKey::kReverse, OrderColumn::Rev, 0);
         break;
       default:
         break;
@@ -350,18 +352,19 @@ void frmOrderForm::onCellEdited(int ticket, int column) {
 void frmOrderForm::confirmEdit(OrderRow& row) {
   OrderAction action;
   action.ticket = row.ticket();
-  action.actions = {{"SL", row.stopLoss().toDouble()},
-                    {"TP", row.takeProfit().toDouble()},
-                    {"OP", row.openPrice().toDouble()}};
+  action.actions = {{std::string(commandKey::kStopLoss), row.stopLoss().toDouble()},
+                    {std::string(commandKey::kTakeProfit), row.takeProfit().toDouble()},
+                    {std::string(commandKey::kOpenPrice), row.openPrice().toDouble()}};
   panel_.queueAction(std::move(action));
   row.setEditing(false);
 }
 
-void frmOrderForm::askAndQueue(int ticket, std::string text, std::string title, std::string key,
+void frmOrderForm::askAndQueue(int ticket, std::string text, std::string title,
+                               std::string_view key,
                                OrderColumn valueColumn, double valueAtClick) {
   panel_.platform().workers.start([panel = panel_.shared_from_this(), ticket,
                                    text = std::move(text), title = std::move(title),
-                                   key = std::move(key), valueColumn, valueAtClick] {
+                                   key, valueColumn, valueAtClick] {
     try {
       if (!panel->oneClickConfirmationBox(text, title)) return;
       // The row may have moved or gone meanwhile: the ticket is the click's, the value the
@@ -379,7 +382,7 @@ void frmOrderForm::askAndQueue(int ticket, std::string text, std::string title, 
         }
         OrderAction action;
         action.ticket = ticket;
-        action.actions = {{key, value}};
+        action.actions = {{std::string(key), value}};
         panel->queueAction(std::move(action));
       });
     } catch (...) {

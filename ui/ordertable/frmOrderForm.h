@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace ztm {
 class frmMainForm;
@@ -51,7 +52,8 @@ class frmOrderForm {
   void confirmEdit(OrderRow& row);
   // Asks on a worker thread; once confirmed, queues `key` with the row's value read on the UI
   // thread, or `valueAtClick` when the row has gone.
-  void askAndQueue(int ticket, std::string text, std::string title, std::string key,
+  // `key` is one of the command keys, which live as long as the program.
+  void askAndQueue(int ticket, std::string text, std::string title, std::string_view key,
                    OrderColumn valueColumn, double valueAtClick);
   void showProblem(const std::string& text);
 

@@ -1,6 +1,7 @@
 #include "ui/presets/Presets.h"
 
 #include "base/Failure.h"
+#include "base/HostContract.h"
 #include "core/SettingsFromPanel.h"
 #include "core/frmMainForm.h"
 #include "settings/SettingsDefaults.h"
@@ -34,7 +35,6 @@ constexpr ui::design::Row kRows[] = {
 };
 #pragma GCC diagnostic pop
 
-constexpr int kSettingsSlot = 7;
 
 std::string nameOf(const SettingsValue& set) {
   try {
@@ -104,7 +104,7 @@ void Presets::btnLoad_Click() {
   panel_.LoadSettings(at);
   refreshCmbLoadSettingsDatasource();
   panel_.setCurrentSettingsName(cmbLoadSettings_->selectedItem());
-  panel_.setButtonActionValue(kSettingsSlot, 1);
+  panel_.setButtonActionValue(kSlotSettingsChanged, 1);
   const FeedData snapshot = panel_.feed();
   panel_.calculateLotFromRisk(snapshot.bid, snapshot.ask, snapshot.equity);
 }
@@ -167,7 +167,7 @@ void Presets::btnSaveSettings_Click() {
     refreshCmbLoadSettingsDatasource();
     cmbLoadSettings_->setSelectedIndex(cmbLoadSettings_->indexOf(name));
     panel_.setCurrentSettingsName(name);
-    panel_.setButtonActionValue(kSettingsSlot, 1);
+    panel_.setButtonActionValue(kSlotSettingsChanged, 1);
     ++counter;
   } catch (...) {
     panel_.platform().dialogs.show(
@@ -207,7 +207,7 @@ void Presets::btnDelete_Click() {
   }
   refreshCmbLoadSettingsDatasource();
   panel_.setCurrentSettingsName(currentName());
-  panel_.setButtonActionValue(kSettingsSlot, 1);
+  panel_.setButtonActionValue(kSlotSettingsChanged, 1);
 }
 
 }  // namespace ztm
