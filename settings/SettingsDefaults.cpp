@@ -1,5 +1,6 @@
 #include "settings/SettingsDefaults.h"
 
+#include "settings/SettingsLayout.h"
 #include "settings/StoreFiles.h"
 
 #include <filesystem>
@@ -42,8 +43,12 @@ SettingsValue buildDefaultSettingsSet(const LocalDateTime& now, const std::strin
 
   SettingsList info{true, false, true, true, screenshotFolder, "ZTM", true};
 
-  return SettingsList{kDefaultSettingsName, general, tab1, columns, true, management,
-                      partialClose, shortcuts, time, tab2, info};
+  using P = SettingsPosition;
+  SettingsSetWriter set(kDefaultSettingsName);
+  set.set(P::General, general).set(P::Tab1, tab1).set(P::Columns, columns).set(P::Current, true);
+  set.set(P::Management, management).set(P::PartialClose, partialClose);
+  set.set(P::Shortcuts, shortcuts).set(P::Time, time).set(P::Tab2, tab2).set(P::Info, info);
+  return std::move(set).finish();
 }
 
 std::string defaultScreenshotFolder(UserFolders& folders) {

@@ -1,5 +1,7 @@
 #include "settings/SettingsLayout.h"
 
+#include <stdexcept>
+
 namespace ztm {
 
 namespace {
@@ -175,6 +177,32 @@ std::optional<std::size_t> sameSetIn(const SettingsList& now, const SettingsList
     if (nameOfSet(now[i]) == name && occurrence-- == 0) return i;
   }
   return std::nullopt;
+}
+
+SettingsSetWriter::SettingsSetWriter(std::string name) {
+  positions_[indexOf(SettingsPosition::Name)] = SettingsValue(std::move(name));
+}
+
+SettingsSetWriter& SettingsSetWriter::set(SettingsPosition position, SettingsValue value) {
+  std::optional<SettingsValue>& slot = positions_.at(indexOf(position));
+  if (slot) {
+    throw std::logic_error("settings position [" + std::to_string(indexOf(position)) +
+                           "] is written twice");
+  }
+  slot = std::move(value);
+  return *this;
+}
+
+SettingsValue SettingsSetWriter::finish() && {
+  SettingsList set;
+  set.reserve(kSettingsSetLength);
+  for (std::size_t i = 0; i < kSettingsSetLength; ++i) {
+    if (!positions_[i]) {
+      throw std::logic_error("settings position [" + std::to_string(i) + "] is not written");
+    }
+    set.push_back(std::move(*positions_[i]));
+  }
+  return set;
 }
 
 }  // namespace ztm

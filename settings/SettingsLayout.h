@@ -1,8 +1,10 @@
 #pragma once
-// The positional layout of one settings set, and a reader that checks it as it reads.
+// The positional layout of one settings set, a reader that checks it as it reads, and a writer
+// that fills it by position name.
 
 #include "settings/SettingsValue.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -116,6 +118,20 @@ class SettingsSetReader {
 
  private:
   const SettingsValue& set_;
+};
+
+// Builds one settings set by position name: each position set once, the name first, the list
+// in the order the file keeps.
+class SettingsSetWriter {
+ public:
+  explicit SettingsSetWriter(std::string name);
+  // Throws std::logic_error for the name's position or one set already.
+  SettingsSetWriter& set(SettingsPosition position, SettingsValue value);
+  // The set; throws std::logic_error naming the first position left unset.
+  SettingsValue finish() &&;
+
+ private:
+  std::array<std::optional<SettingsValue>, kSettingsSetLength> positions_;
 };
 
 // Position of the first set whose name reads as exactly `name`; 0 when none does.

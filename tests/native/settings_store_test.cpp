@@ -12,7 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 namespace ztm::testing {
@@ -115,6 +118,40 @@ TEST_F(Store, FactorySetSurvivesSaveAndReloadLeafByLeaf) {
   const std::string bytes = readBytes(file_);
   EXPECT_TRUE(contains(bytes, R"({"k":"int32","v":-100})")) << bytes.substr(0, 200);
   EXPECT_TRUE(contains(bytes, R"({"k":"double","v":0.1})"));
+}
+
+// A set written position by position, by name, reads back at the same names; a set with a
+// position left out or written twice is never made.
+TEST(SettingsSetWriter, EveryPositionReadsBackWhereItWasWritten) {
+  using P = SettingsPosition;
+  const P lists[] = {P::General,      P::Tab1,      P::Columns, P::Management, P::PartialClose,
+                     P::Shortcuts,    P::Time,      P::Tab2,    P::Info};
+  // Each list as long as its readers need, every entry its position's number.
+  const auto marker = [](P position) {
+    const std::size_t length = std::max<std::size_t>(settingsListLength(position).shortest, 1);
+    return SettingsList(length, SettingsValue(static_cast<std::int32_t>(position)));
+  };
+  SettingsSetWriter writer("Written");
+  // Written in reverse: the set's order is the positions', not the writer's calls'.
+  for (auto it = std::rbegin(lists); it != std::rend(lists); ++it) writer.set(*it, marker(*it));
+  writer.set(P::Current, true);
+  const SettingsValue set = std::move(writer).finish();
+  ASSERT_EQ(set.size(), kSettingsSetLength);
+  SettingsSetReader reader(set);
+  EXPECT_EQ(reader.name(), "Written");
+  EXPECT_TRUE(reader.isCurrent());
+  for (P position : lists) {
+    EXPECT_EQ(reader.list(position), SettingsValue(marker(position)))
+        << settingsPositionText(position, 0);
+  }
+
+  SettingsSetWriter incomplete("Incomplete");
+  for (P position : lists) incomplete.set(position, marker(position));
+  EXPECT_THROW(std::move(incomplete).finish(), std::logic_error) << "no current flag";
+  SettingsSetWriter twice("Twice");
+  twice.set(P::Info, marker(P::Info));
+  EXPECT_THROW(twice.set(P::Info, marker(P::Info)), std::logic_error);
+  EXPECT_THROW(twice.set(P::Name, "Other"), std::logic_error);
 }
 
 TEST_F(Store, FactorySetReadsAsItsReadersNeed) {

@@ -133,33 +133,34 @@ void Presets::btnSaveSettings_Click() {
       if (exists) {
         if (auto old = findByName(sets, name)) sets.erase(sets.begin() + *old);
       }
-      SettingsList set{name};
+      using P = SettingsPosition;
+      SettingsSetWriter set(name);
       counter = 1;
-      set.push_back(generalSettingsOf(panel_));
+      set.set(P::General, generalSettingsOf(panel_));
       ++counter;
-      set.push_back(tab1SettingsOf(panel_));
+      set.set(P::Tab1, tab1SettingsOf(panel_));
       ++counter;
-      set.push_back(columnSettingsOf(panel_, noted));
+      set.set(P::Columns, columnSettingsOf(panel_, noted));
       ++counter;
       // Every set needs a current flag to clear; a set without one fails here, store untouched.
       for (const SettingsValue& other : sets) {
-        other.at(static_cast<std::size_t>(SettingsPosition::Current));
+        other.at(static_cast<std::size_t>(P::Current));
       }
       ++counter;
-      set.emplace_back(true);
-      set.push_back(panel_.sltpManagement.get()->toSettingsList());
+      set.set(P::Current, true);
+      set.set(P::Management, panel_.sltpManagement.get()->toSettingsList());
       ++counter;
-      set.push_back(partialClosesToSettingsList(*panel_.lPartialClose.get()));
+      set.set(P::PartialClose, partialClosesToSettingsList(*panel_.lPartialClose.get()));
       ++counter;
-      set.push_back(shortcutSettingsOf(panel_.lShortcuts));
+      set.set(P::Shortcuts, shortcutSettingsOf(panel_.lShortcuts));
       ++counter;
-      set.push_back(panel_.timeManagement.get()->toSettingsList());
+      set.set(P::Time, panel_.timeManagement.get()->toSettingsList());
       ++counter;
-      set.push_back(tab2SettingsOf(panel_));
+      set.set(P::Tab2, tab2SettingsOf(panel_));
       ++counter;
-      set.push_back(infoSettingsOf(panel_));
+      set.set(P::Info, infoSettingsOf(panel_));
       ++counter;
-      sets.push_back(std::move(set));
+      sets.push_back(std::move(set).finish());
       access.AllSettingsList() = std::move(sets);
       access.flagCurrent(access.AllSettingsList().size() - 1);
       access.Save();
