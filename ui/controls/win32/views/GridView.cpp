@@ -8,6 +8,7 @@
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Platform.h"
 #include "ui/controls/Grid.h"
+#include "ui/controls/GridGeometry.h"
 #include "ui/controls/win32/ControlView.h"
 
 #include <commctrl.h>
@@ -200,21 +201,16 @@ class GridView : public ControlView {
   }
 
  private:
-  struct Shown {
-    int index;  // in the model's column list
-    int left;
-    int right;
-  };
+  using Shown = ui::ShownColumn;
 
   ui::Grid& grid() const { return static_cast<ui::Grid&>(model_); }
   int rowHeight() const { return host_.scale()(kRowHeight); }
   int rowHeaderWidth() const { return grid().rowHeaders ? host_.scale()(kRowHeaderWidth) : 0; }
   // Whole rows the client area shows under the header, at least one.
-  int pageRows(const RECT& client) const {
-    return std::max(1, static_cast<int>(client.bottom - headerHeight_) / rowHeight());
-  }
+  ui::GridRows rows() const { return {headerHeight_, rowHeight(), top_, drawnRows()}; }
+  int pageRows(const RECT& client) const { return rows().pageRows(client.bottom); }
   // The drawn row at client height `y`, counted from the first row; meaningless in the header.
-  int rowAt(int y) const { return top_ + (y - headerHeight_) / rowHeight(); }
+  int rowAt(int y) const { return rows().rowAt(y); }
   // The rows drawn: the model's, and the empty new-entry row where the user may add one.
   int drawnRows() const {
     return static_cast<int>(keys_.size()) + (grid().allowUserToAddRows ? 1 : 0);
@@ -249,27 +245,7 @@ class GridView : public ControlView {
     const int count = grid().columnCount();
     std::vector<ui::GridColumn> columns;
     for (int i = 0; i < count; ++i) columns.push_back(grid().column(i));
-    std::vector<int> order;
-    for (int i = 0; i < count; ++i) {
-      if (columns[static_cast<std::size_t>(i)].visible) order.push_back(i);
-    }
-    std::sort(order.begin(), order.end(), [&columns](int a, int b) {
-      return columns[static_cast<std::size_t>(a)].displayIndex <
-             columns[static_cast<std::size_t>(b)].displayIndex;
-    });
-    int weights = 0;
-    for (int i : order) weights += std::max(1, columns[static_cast<std::size_t>(i)].fillWeight);
-    shown_.clear();
-    const int start = rowHeaderWidth();
-    int left = start, used = 0;
-    for (int i : order) {
-      used += std::max(1, columns[static_cast<std::size_t>(i)].fillWeight);
-      const int right = weights > 0 ? start + static_cast<int>(static_cast<long long>(
-                                                  client.right - start) * used / weights)
-                                    : left;
-      shown_.push_back({i, left, right});
-      left = right;
-    }
+    shown_ = ui::layoutColumns(columns, rowHeaderWidth(), client.right);
     headers_.clear();
     for (const auto& column : columns) headers_.push_back(wide(column.header));
     sortColumn_ = grid().sortColumn();
@@ -292,7 +268,7 @@ class GridView : public ControlView {
     rowOf_.clear();
     for (std::size_t i = 0; i < keys_.size(); ++i) rowOf_[keys_[i]] = static_cast<int>(i);
     const int page = pageRows(client);
-    top_ = std::clamp(top_, 0, std::max(0, drawnRows() - page));
+    top_ = rows().clampedTop(top_, client.bottom);
     SCROLLINFO scroll = {};
     scroll.cbSize = sizeof scroll;
     scroll.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
@@ -471,9 +447,7 @@ class GridView : public ControlView {
     if (row == rowOf_.end()) return;
     RECT client = {};
     GetClientRect(window(), &client);
-    const int page = pageRows(client);
-    if (row->second < top_) scrollBy(row->second - top_);
-    else if (row->second >= top_ + page) scrollBy(row->second - top_ - page + 1);
+    scrollBy(rows().scrollToShow(row->second, client.bottom));
   }
 
   void placeCaret() {
@@ -557,7 +531,7 @@ class GridView : public ControlView {
   }
 
   RECT cellRect(int row, const Shown& column) const {
-    const int top = headerHeight_ + (row - top_) * rowHeight();
+    const int top = rows().rowTop(row);
     return {column.left, top, column.right, top + rowHeight()};
   }
 
@@ -571,12 +545,7 @@ class GridView : public ControlView {
     }
   }
 
-  const Shown* columnAt(int x) const {
-    for (const Shown& shown : shown_) {
-      if (x >= shown.left && x < shown.right) return &shown;
-    }
-    return nullptr;
-  }
+  const Shown* columnAt(int x) const { return ui::columnAt(shown_, x); }
 
   // A header pressed is a click when released where it was, a drag to another place once the
   // mouse has moved further than the system's drag distance.
@@ -664,10 +633,7 @@ class GridView : public ControlView {
     const RECT& dirty = paintStruct.rcPaint;
     if (dirty.top < headerHeight_) paintHeader(dc);
     if (dirty.left < rowHeaderWidth()) paintRowHeaders(dc, client);
-    const int first = std::max(top_, top_ + (static_cast<int>(dirty.top) - headerHeight_) /
-                                              rowHeight());
-    const int last = std::min(drawnRows() - 1,
-                              top_ + (static_cast<int>(dirty.bottom) - headerHeight_) / rowHeight());
+    const auto [first, last] = rows().rowsMeeting(dirty.top, dirty.bottom);
     for (int row = first; row <= last; ++row) {
       const bool newEntry = row == static_cast<int>(keys_.size());
       const int key = newEntry ? 0 : keys_[static_cast<std::size_t>(row)];
@@ -725,7 +691,7 @@ class GridView : public ControlView {
     const auto current = grid().currentCell();
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     for (int row = top_; row < drawnRows(); ++row) {
-      const int top = headerHeight_ + (row - top_) * rowHeight();
+      const int top = rows().rowTop(row);
       if (top >= client.bottom) break;
       RECT cell = {0, top, width, top + rowHeight()};
       FillRect(dc, &cell, GetSysColorBrush(COLOR_BTNFACE));
