@@ -40,6 +40,23 @@ using OwnedMenu = UniqueHandle<HMENU, &DestroyMenu>;
 using OwnedWindow = UniqueHandle<HWND, &detail::destroyLiveWindow>;
 
 // A window's (or, for null, the screen's) device context from GetDC, released to that window.
+// BeginPaint's DC, ended with EndPaint however the painting leaves.
+class PaintDc {
+ public:
+  explicit PaintDc(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+  PaintDc(const PaintDc&) = delete;
+  PaintDc& operator=(const PaintDc&) = delete;
+  ~PaintDc() { EndPaint(window_, &paint_); }
+  HDC get() const { return dc_; }
+  // The area to paint.
+  const RECT& dirty() const { return paint_.rcPaint; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_ = {};
+  HDC dc_;
+};
+
 class WindowDc {
  public:
   explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}

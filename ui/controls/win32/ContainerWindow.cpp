@@ -1,7 +1,6 @@
 #include "ui/controls/win32/ContainerWindow.h"
 
 #include "platform/win32/SystemError.h"
-#include "platform/win32/ThreadFailure.h"
 #include "platform/win32/Win32Platform.h"
 
 #include <mutex>
@@ -20,7 +19,7 @@ ContainerWindow::ContainerWindow(ViewHost& host, HWND parent, const RECT& place,
   std::call_once(registered, [] {
     WNDCLASSEXW windowClass = {};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &ContainerWindow::windowProc;
+    windowClass.lpfnWndProc = &objectWindowProc<ContainerWindow>;
     windowClass.hInstance = static_cast<HINSTANCE>(thisModule());
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -39,31 +38,15 @@ ContainerWindow::~ContainerWindow() {
   if (window_) DestroyWindow(window_);
 }
 
-LRESULT CALLBACK ContainerWindow::windowProc(HWND window, UINT message, WPARAM wParam,
-                                             LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self =
-        static_cast<ContainerWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<ContainerWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+LRESULT ContainerWindow::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) window_ = window;
   LRESULT result = 0;
-  try {
-    if (self && message != WM_NCDESTROY &&
-        self->host_.handleMessage(window, message, wParam, lParam, result)) {
-      return result;
-    }
-  } catch (...) {
-    showUncaughtFailure(self->host_.formName() + ": ");
-    return 0;
+  if (message != WM_NCDESTROY && host_.handleMessage(window, message, wParam, lParam, result)) {
+    return result;
   }
-  result = DefWindowProcW(window, message, wParam, lParam);
-  if (message == WM_NCDESTROY && self) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    self->window_ = nullptr;
-  }
-  return result;
+  return DefWindowProcW(window, message, wParam, lParam);
 }
+
+std::string ContainerWindow::failureOrigin() const { return host_.formName() + ": "; }
 
 }  // namespace ztm::win32

@@ -1,7 +1,10 @@
 #pragma once
 // A plain child window that holds controls (a tab page) and offers their messages to the binder.
 
+#include "platform/win32/ObjectWindowProc.h"
 #include "ui/controls/win32/ControlView.h"
+
+#include <string>
 
 #include <windows.h>
 
@@ -18,7 +21,12 @@ class ContainerWindow {
   HWND handle() const { return window_; }
 
  private:
-  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <class Object>
+  friend LRESULT CALLBACK objectWindowProc(HWND, UINT, WPARAM, LPARAM);
+  LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  std::string failureOrigin() const;
+  LRESULT failed(UINT) { return 0; }
+  void windowGone() { window_ = nullptr; }
 
   ViewHost& host_;
   // Set at WM_NCCREATE and cleared at WM_NCDESTROY, so it never names a window that has gone.

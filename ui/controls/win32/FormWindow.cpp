@@ -2,7 +2,6 @@
 
 #include "base/Utf.h"
 #include "platform/win32/SystemError.h"
-#include "platform/win32/ThreadFailure.h"
 #include "platform/win32/Win32Platform.h"
 
 #include <cmath>
@@ -46,7 +45,7 @@ DWORD formExStyle(const ui::Form& form) {
 FormWindow::FormWindow(ui::Form& form, Scale scale, MessageHook hook, HWND owner,
                        std::function<bool()> stopBuilding)
     : form_(form), scale_(scale), hook_(std::move(hook)), stopBuilding_(std::move(stopBuilding)) {
-  registerClass(&FormWindow::windowProc);
+  registerClass(&objectWindowProc<FormWindow>);
   const ui::Rect client = form.bounds();
   RECT frame = {0, 0, scale(client.width), scale(client.height)};
   const DWORD style = formStyle(form);
@@ -75,30 +74,10 @@ std::pair<int, int> FormWindow::designFrame() const {
           static_cast<int>(std::lround((outer.bottom - outer.top - client.bottom) / factor))};
 }
 
-LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  LRESULT result = 0;
-  try {
-    result = self->handle(message, wParam, lParam);
-  } catch (...) {
-    showUncaughtFailure(self->form_.name() + ": ");
-    // A window whose making failed half way still exists, without its controls.
-    result = message == WM_NCCREATE ? TRUE : 0;
-  }
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    self->window_ = nullptr;
-  }
-  return result;
-}
+std::string FormWindow::failureOrigin() const { return form_.name() + ": "; }
 
-LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FormWindow::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) window_ = window;
   LRESULT result = 0;
   if (message == WM_CREATE) {
     binder_ = std::make_unique<FormBinder>(form_, window_, scale_, stopBuilding_);

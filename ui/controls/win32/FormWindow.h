@@ -2,12 +2,14 @@
 // A top-level window that shows a Form: its title, client size, border and on-top state come
 // from the model, its controls from a FormBinder.
 
+#include "platform/win32/ObjectWindowProc.h"
 #include "ui/controls/win32/FormBinder.h"
 
 #include <windows.h>
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace ztm::win32 {
@@ -33,8 +35,13 @@ class FormWindow {
   FormBinder* binder() const { return binder_.get(); }
 
  private:
-  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  template <class Object>
+  friend LRESULT CALLBACK objectWindowProc(HWND, UINT, WPARAM, LPARAM);
+  LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  std::string failureOrigin() const;
+  // A window whose making failed half way still exists, without its controls.
+  LRESULT failed(UINT message) { return message == WM_NCCREATE ? TRUE : 0; }
+  void windowGone() { window_ = nullptr; }
 
   ui::Form& form_;
   Scale scale_;

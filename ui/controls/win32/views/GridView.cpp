@@ -3,6 +3,7 @@
 // a ListView gives only through custom draw of every part. Changes the model reports on any
 // thread are gathered for the window, which repaints only the cells they name.
 
+#include "platform/win32/ObjectWindowProc.h"
 #include "platform/win32/SystemError.h"
 #include "platform/win32/ThreadFailure.h"
 #include "platform/win32/WideText.h"
@@ -37,7 +38,8 @@ constexpr int kRowHeaderWidth = 20;
 constexpr int kCellPadding = 4;
 constexpr COLORREF kGridLine = RGB(160, 160, 160);
 
-LRESULT CALLBACK gridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+class GridView;
 
 void registerClass() {
   static std::once_flag registered;
@@ -45,7 +47,7 @@ void registerClass() {
     WNDCLASSEXW windowClass = {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = &gridProc;
+    windowClass.lpfnWndProc = &objectWindowProc<GridView>;
     windowClass.hInstance = static_cast<HINSTANCE>(thisModule());
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kGridClass;
@@ -131,7 +133,11 @@ class GridView : public ControlView {
     relayout();
   }
 
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  std::string failureOrigin() const { return "Grid: "; }
+  LRESULT failed(UINT) { return 0; }
+  void windowGone() {}
+
+  LRESULT handle(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND self = window();
     switch (message) {
       case WM_PAINT: paint(); return 0;
@@ -624,13 +630,13 @@ class GridView : public ControlView {
 
   void paint() {
     HWND self = window();
-    PAINTSTRUCT paintStruct;
-    HDC dc = BeginPaint(self, &paintStruct);
+    PaintDc paintDc(self);
+    HDC dc = paintDc.get();
     RECT client = {};
     GetClientRect(self, &client);
     SelectedObject font(dc, host_.font(model_.font()));
     SetBkMode(dc, TRANSPARENT);
-    const RECT& dirty = paintStruct.rcPaint;
+    const RECT& dirty = paintDc.dirty();
     if (dirty.top < headerHeight_) paintHeader(dc);
     if (dirty.left < rowHeaderWidth()) paintRowHeaders(dc, client);
     const auto [first, last] = rows().rowsMeeting(dirty.top, dirty.bottom);
@@ -662,7 +668,6 @@ class GridView : public ControlView {
     FillRect(dc, &below, bare);
     RECT beside = {columnsEnd, 0, client.right, client.bottom};
     FillRect(dc, &beside, bare);
-    EndPaint(self, &paintStruct);
   }
 
   void paintHeader(HDC dc) {
@@ -795,17 +800,6 @@ class GridView : public ControlView {
   int sortColumn_ = -1;
   bool sortDescending_ = false;
 };
-
-LRESULT CALLBACK gridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* view = reinterpret_cast<GridView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!view) return DefWindowProcW(window, message, wParam, lParam);
-  try {
-    return view->handle(message, wParam, lParam);
-  } catch (...) {
-    showUncaughtFailure("Grid: ");
-    return 0;
-  }
-}
 
 }  // namespace
 
