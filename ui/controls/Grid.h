@@ -2,6 +2,10 @@
 // A table of typed cells: columns of one kind each (text, button, check box, numeric), rows
 // found by a key the owner chooses, one current cell, and an up-down editor for numeric cells.
 // A view mirrors it from its change notifications and turns clicks and keys into user* calls.
+// Threads: every call takes the form's lock, so the owner may set columns, rows and cells from
+// any thread; the user* calls and the editor are the UI thread's, where the view makes them.
+// Notifications run on the thread that made the change, outside the lock: the view carries them
+// to its own thread in batches.
 
 #include "base/Decimal.h"
 #include "base/NumberFormat.h"
