@@ -6,6 +6,7 @@
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Platform.h"
 #include "ui/controls/SimpleControls.h"
+#include "ui/controls/win32/PostedMailbox.h"
 #include "ui/controls/win32/views/FormView.h"
 
 #include <commctrl.h>
@@ -61,27 +62,29 @@ struct FormBinder::Bound {
   HWND window() const { return view ? view->window() : nullptr; }
 };
 
-// Shared with the model's listeners, which may run on any thread and outlive the binder by the
-// time they take to return.
-struct FormBinder::Mailbox {
-  std::mutex mutex;
-  DWORD thread = 0;
-  HWND window = nullptr;
-  FormBinder* binder = nullptr;  // read on the window's thread only
-  std::vector<std::uint32_t> dirty;
+namespace {
+
+// What other threads' changes leave for the window's thread.
+struct Changes {
+  std::vector<std::uint32_t> dirty;  // property bits by control index, 0 the form itself
   bool clearFocus = false;
   std::vector<std::pair<std::string, std::string>> menus;  // menu, control under which
-  bool posted = false;
 
-  void mark(int index, std::uint32_t bits, bool focus) {
-    std::lock_guard guard(mutex);
-    markLocked(index, bits, focus);
+  void mark(int index, std::uint32_t bits) {
+    const auto at = static_cast<std::size_t>(index);
+    if (at >= dirty.size()) dirty.resize(at + 1, 0);
+    dirty[at] |= bits;
   }
-  void markLocked(int index, std::uint32_t bits, bool focus) {
-    if (index >= 0) dirty[index] |= bits;
-    clearFocus = clearFocus || focus;
-    if (!posted && window) posted = PostMessageW(window, kSyncMessage, 0, 0) != 0;
-  }
+};
+
+}  // namespace
+
+// Shared with the model's listeners, which may run on any thread and outlive the binder by the
+// time they take to return.
+struct FormBinder::Mailbox : PostedMailbox<Changes> {
+  Mailbox() : PostedMailbox(kSyncMessage) {}
+  DWORD thread = 0;
+  FormBinder* binder = nullptr;  // the window's thread only
 };
 
 // --- building ---
@@ -92,13 +95,12 @@ FormBinder::FormBinder(ui::Form& form, HWND window, Scale scale,
       mailbox_(std::make_shared<Mailbox>()), stopBuilding_(std::move(stopBuilding)) {
   initCommonControls();
   mailbox_->thread = GetCurrentThreadId();
-  mailbox_->window = window;
   mailbox_->binder = this;
+  mailbox_->attach(window);
 
   // Subscribed before the controls are read, so no change can fall between reading and
   // listening; a change that comes in meanwhile is applied twice, which is harmless.
   const auto& controls = form.controls();
-  mailbox_->dirty.assign(controls.size() + 1, 0);
   auto listen = [this](ui::Control& control, int index) {
     auto bound = std::make_unique<Bound>();
     bound->model = &control;
@@ -114,7 +116,7 @@ FormBinder::FormBinder(ui::Form& form, HWND window, Scale scale,
         if (FormBinder* binder = mailbox->binder) binder->apply(*binder->bound_[index], property);
         return;
       }
-      mailbox->mark(index, bit(property), false);
+      mailbox->add([index, property](Changes& changes) { changes.mark(index, bit(property)); });
     });
     bound_.push_back(std::move(bound));
   };
@@ -129,7 +131,7 @@ FormBinder::FormBinder(ui::Form& form, HWND window, Scale scale,
       if (mailbox->binder) SetFocus(mailbox->binder->window_);
       return;
     }
-    mailbox->mark(-1, 0, true);
+    mailbox->add([](Changes& changes) { changes.clearFocus = true; });
   });
   menuConnection_ = form.menuShown.connect([weak](const std::string& menu,
                                                   const std::string& control) {
@@ -139,9 +141,7 @@ FormBinder::FormBinder(ui::Form& form, HWND window, Scale scale,
       if (mailbox->binder) mailbox->binder->showMenuUnder(menu, control);
       return;
     }
-    std::lock_guard guard(mailbox->mutex);
-    mailbox->menus.emplace_back(menu, control);
-    mailbox->markLocked(-1, 0, false);
+    mailbox->add([&](Changes& changes) { changes.menus.emplace_back(menu, control); });
   });
 
   for (auto& bound : bound_) bound->page = pageOf(*bound->model);
@@ -161,11 +161,8 @@ FormBinder::FormBinder(ui::Form& form, HWND window, Scale scale,
 }
 
 FormBinder::~FormBinder() {
-  {
-    std::lock_guard guard(mailbox_->mutex);
-    mailbox_->binder = nullptr;
-    mailbox_->window = nullptr;
-  }
+  mailbox_->binder = nullptr;
+  mailbox_->detach();
   form_.focusCleared.disconnect(focusConnection_);
   form_.menuShown.disconnect(menuConnection_);
   for (auto& bound : bound_) bound->model->unsubscribe(bound->subscription);
@@ -293,18 +290,7 @@ void FormBinder::apply(Bound& bound, ui::Property property) {
 }
 
 void FormBinder::applyPending() {
-  std::vector<std::uint32_t> dirty;
-  bool clearFocus = false;
-  std::vector<std::pair<std::string, std::string>> menus;
-  {
-    std::lock_guard guard(mailbox_->mutex);
-    dirty.assign(mailbox_->dirty.size(), 0);
-    dirty.swap(mailbox_->dirty);
-    menus.swap(mailbox_->menus);
-    clearFocus = mailbox_->clearFocus;
-    mailbox_->clearFocus = false;
-    mailbox_->posted = false;
-  }
+  auto [dirty, clearFocus, menus] = mailbox_->take();
   for (size_t index = 0; index < dirty.size() && index < bound_.size(); ++index) {
     for (unsigned property = 0; dirty[index] != 0 && property < 32; ++property) {
       if (dirty[index] & (1u << property)) {

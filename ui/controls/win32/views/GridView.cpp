@@ -11,6 +11,7 @@
 #include "ui/controls/Grid.h"
 #include "ui/controls/GridGeometry.h"
 #include "ui/controls/win32/ControlView.h"
+#include "ui/controls/win32/PostedMailbox.h"
 
 #include <commctrl.h>
 
@@ -29,7 +30,7 @@ namespace ztm::win32 {
 namespace {
 
 constexpr wchar_t kGridClass[] = L"ZelvanTradeManagerGrid";
-// The model changed since the window last looked: what changed waits in the window's Target.
+// The model changed since the window last looked: what changed waits in the view's mailbox.
 constexpr UINT kModelChanged = WM_APP + 1;
 constexpr UINT_PTR kEditorSubclass = 1;
 
@@ -37,7 +38,6 @@ constexpr int kRowHeight = 22;
 constexpr int kRowHeaderWidth = 20;
 constexpr int kCellPadding = 4;
 constexpr COLORREF kGridLine = RGB(160, 160, 160);
-
 
 class GridView;
 
@@ -55,53 +55,31 @@ void registerClass() {
   });
 }
 
-// What the model's notifications gathered for the window, taken as one batch by one posted
-// message: a few passes over a thousand rows must not post a message per cell, which would
-// reach the thread's limit of posted messages and leave cells unpainted. The window is cleared
-// before the view goes, so a notification racing the view's end posts nowhere.
-struct Target {
-  struct Batch {
-    std::set<std::pair<int, int>> cells;  // row key, column
-    bool relayout = false;  // rows came, went or moved, or a column changed
-    bool editor = false;    // an edit started or ended
-  };
-
-  std::mutex mutex;
-  HWND window = nullptr;
-  Batch pending;
-  bool posted = false;
+// What the model's notifications gathered for the window since it last looked: a few passes over
+// a thousand rows reach it as one batch. The mailbox is detached before the view goes, so a
+// notification racing the view's end posts nowhere.
+struct GridBatch {
+  std::set<std::pair<int, int>> cells;  // row key, column
+  bool relayout = false;  // rows came, went or moved, or a column changed
+  bool editor = false;    // an edit started or ended
 
   void add(const ui::GridChange& change) {
-    std::lock_guard guard(mutex);
-    if (!window) return;
     using Kind = ui::GridChange::Kind;
     if (change.kind == Kind::CellChanged) {
-      pending.cells.emplace(change.row, change.column);
+      cells.emplace(change.row, change.column);
     } else if (change.kind == Kind::EditStarted || change.kind == Kind::EditEnded) {
-      pending.editor = true;
+      editor = true;
     } else {
-      pending.relayout = true;
+      relayout = true;
     }
-    // A post that failed is tried again by the next change.
-    if (!posted) posted = PostMessageW(window, kModelChanged, 0, 0) != 0;
-  }
-
-  Batch take() {
-    std::lock_guard guard(mutex);
-    posted = false;
-    return std::exchange(pending, {});
-  }
-
-  void detach() {
-    std::lock_guard guard(mutex);
-    window = nullptr;
   }
 };
+using Target = PostedMailbox<GridBatch>;
 
 class GridView : public ControlView {
  public:
   GridView(ViewHost& host, ui::Control& model, ViewIds ids)
-      : ControlView(host, model, ids), target_(std::make_shared<Target>()) {}
+      : ControlView(host, model, ids), target_(std::make_shared<Target>(kModelChanged)) {}
 
   ~GridView() override {
     target_->detach();
@@ -113,10 +91,7 @@ class GridView : public ControlView {
     registerClass();
     HWND handle = make(parent, WS_EX_CLIENTEDGE, kGridClass, WS_VSCROLL);
     SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    {
-      std::lock_guard guard(target_->mutex);
-      target_->window = handle;
-    }
+    target_->attach(handle);
     tips_ = OwnedWindow(requireWindow(
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -124,7 +99,9 @@ class GridView : public ControlView {
                         static_cast<HINSTANCE>(thisModule()), nullptr),
         "The grid's tool tips"));
     connection_ = grid().changed.connect(
-        [target = target_](const ui::GridChange& change) { target->add(change); });
+        [target = target_](const ui::GridChange& change) {
+          target->add([&change](GridBatch& batch) { batch.add(change); });
+        });
     relayout();
   }
 
@@ -222,7 +199,7 @@ class GridView : public ControlView {
     return static_cast<int>(keys_.size()) + (grid().allowUserToAddRows ? 1 : 0);
   }
 
-  void follow(const Target::Batch& batch) {
+  void follow(const GridBatch& batch) {
     if (batch.relayout) relayout();
     for (const auto& [key, column] : batch.cells) {
       invalidateCell(key, column);
