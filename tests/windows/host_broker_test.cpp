@@ -21,7 +21,6 @@ using ztm::testing::Chart;
 using ztm::testing::count;
 using ztm::testing::dismissReports;
 using ztm::testing::eventually;
-using ztm::testing::Host;
 using ztm::testing::matches;
 
 namespace {
