@@ -469,10 +469,11 @@ int main(int argc, char** argv) {
   // A 5-digit pair near 1.1, or a 3-digit one near 150 (a yen cross); the spread 12 points.
   const double point = options.digits == 3 ? 0.001 : 0.00001, pointValue = 1.0;
   // Each run's tickets after the last run's, as at one broker: a ticket the panel kept a record
-  // of in an earlier run is never a new order's. A hundred per tenth of a second, from the clock.
+  // of in an earlier run is never a new order's. A hundred per tenth of a second, from the clock,
+  // starting over every two and a half hours: seven digits, which the order table shows whole.
   const long long tenths = std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::system_clock::now().time_since_epoch()).count() / 100;
-  const int firstTicket = 1000 + static_cast<int>(tenths % 20000000) * 100;
+  const int firstTicket = 1000 + static_cast<int>(tenths % 90000) * 100;
   SimulatedMarket market(options.digits == 3 ? 150.0 : 1.1, 12 * point, point, pointValue, 10000.0,
                          7, firstTicket);
   Chart chart;
