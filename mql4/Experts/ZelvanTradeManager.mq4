@@ -298,7 +298,8 @@ void SeekRests()
    else
       if(++g_restPasses >= 100)
         {
-         Report("The rest of partly closed " + StringSubstr(g_restsSought, 1) +
+         Report("The rest of partly closed ticket(s) " +
+                StringSubstr(g_restsSought, 1, StringLen(g_restsSought) - 2) +
                 " was not found: its partial-close levels start afresh", true);
          g_restsSought = ";";
          g_restPasses = 0;
