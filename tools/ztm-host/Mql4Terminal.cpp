@@ -110,7 +110,6 @@ bool validLot(double lots) {
 
 // The broker checks requests against its own prices, which may have moved since the advisor's
 // Bid and Ask were last refreshed.
-
 // Stops on the right side of the price they are measured from (for a position the price it
 // would close at, for a pending order its open price), at least the stop level away.
 bool validStops(int type, double openPrice, double stopLoss, double takeProfit) {
@@ -206,7 +205,9 @@ void attachTerminal(const TerminalSetup& setup) {
 void nextTick() {
   ++terminal().ticks;
   terminal().quoteDue = true;
-  if (terminal().ticks == terminal().setup.gapAt) terminal().clockShift += terminal().setup.gapSeconds;
+  if (terminal().ticks == terminal().setup.gapAt) {
+    terminal().clockShift += terminal().setup.gapSeconds;
+  }
   market().setTime(TimeCurrent());
   market().step();
   RefreshRates();
