@@ -13,6 +13,9 @@
 #property strict
 #include <ZelvanTradeManager.mqh>
 #endif
+// The product's version (the root CMakeLists.txt's); #property version above is its major.minor,
+// the minor in two digits, as MQL4 takes it. scripts/check-version.sh holds them to it.
+#define ZTM_PRODUCT_VERSION "1.0.0"
 
 input int    MagicNumber  = 1234; // Magic number of the panel's orders
 input string SettingsName = "";   // Settings set to load (empty: the one in use)
@@ -912,6 +915,8 @@ int Started()
 
 int OnInit()
   {
+   Print("Zelvan Trade Manager ", ZTM_PRODUCT_VERSION, " starts for ", Symbol(), " and magic number ",
+         MagicNumber);
    g_minLot = MarketInfo(Symbol(), MODE_MINLOT);
    g_maxLot = MarketInfo(Symbol(), MODE_MAXLOT);
    g_lotStep = MarketInfo(Symbol(), MODE_LOTSTEP);

@@ -116,6 +116,8 @@ TEST(HostEndToEnd, OrdersATraderAsksForOnThePanelReachTheBrokerAsAsked) {
   const std::string output = host.output();
   EXPECT_EQ(output.find("refused"), std::string::npos) << output;
   EXPECT_EQ(output.find("opened #", output.find("Preview, not sent")), std::string::npos) << output;
+  EXPECT_NE(output.find("Zelvan Trade Manager " ZTM_VERSION " starts for E2E"), std::string::npos)
+      << output;
   EXPECT_NE(output.find("stops, reason 4"), std::string::npos) << output;
   EXPECT_NE(output.find("host stopped after"), std::string::npos) << output;
 }
