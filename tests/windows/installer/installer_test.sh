@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# installer_test.sh DLL HOLD_FILE WORK: packages DLL (scripts/package.sh, into WORK) and runs its
+# installer silently under 32-bit Wine for a trader with two MetaTrader 4 terminals and one
+# MetaTrader 5 terminal, each with files of the trader's own:
+#   1. a running terminal holds the DLL in the first MT4 terminal (HOLD_FILE stands in for it):
+#      the installer leaves that terminal as it was, installs into the other, and exits with 3;
+#   2. run again, the terminal closed: both MT4 terminals get the release's files byte for byte,
+#      recorded once each; the MT5 terminal gets nothing (the release has no MT5 files yet);
+#   3. the uninstaller registered in HKCU removes exactly those files.
+# The trader's own files stay untouched throughout. Runs in the Windows tests' prefix (WINEPREFIX,
+# else the build's), whose made-up user's terminals it replaces: only in a prefix made by these
+# scripts. Exits 77 (a skip) where the build is the x86_64 one: there no 32-bit program starts,
+# and the installer is one.
+set -uo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
+if [ $# -ne 3 ]; then
+  echo "usage: $0 DLL HOLD_FILE WORK" >&2
+  exit 2
+fi
+dll="$(realpath "$1")" holder="$(realpath "$2")" work="$(realpath -m "$3")"
+# shellcheck source=../../../scripts/wine-common.sh
+source "$root/scripts/wine-common.sh"
+
+if [ "$(ztm_pe_machine "$dll")" != i386 ]; then
+  echo "SKIPPED: the installer is a 32-bit program; this x86_64 build is for machines where none starts"
+  exit 77
+fi
+if [ -z "${DISPLAY:-}" ]; then
+  # One display for the whole run: the holder and the installers share the prefix's wineserver.
+  exec "$root/scripts/with-xvfb.sh" bash "${BASH_SOURCE[0]}" "$@"
+fi
+export WINEPREFIX="${WINEPREFIX:-$(dirname "$(dirname "$dll")")/wine-prefix}"
+ztm_make_prefix "$WINEPREFIX" || exit 1
+if [ ! -f "$WINEPREFIX/.ztm-template" ]; then
+  echo "FAILED: $WINEPREFIX was not made by these scripts; its terminals are not this test's to replace"
+  exit 1
+fi
+profile="$WINEPREFIX/drive_c/users/${USER:-$(id -un)}"
+if [ ! -d "$profile/AppData/Roaming" ]; then
+  echo "FAILED: no AppData\\Roaming in $profile"
+  exit 1
+fi
+terminals="$profile/AppData/Roaming/MetaQuotes/Terminal"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZelvanTradeManager'
+wine_run() { "$root/scripts/wine-run.sh" "$@"; }
+windows_path() { local p="${1//\//\\}"; printf 'Z:%s' "$p"; }
+
+failures=0
+check() { # check WHAT COMMAND...: a failed command fails the test, with WHAT
+  if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
+}
+same_text() { [ "$1" = "$2" ] || { diff <(echo "$1") <(echo "$2"); return 1; }; }
+# Every file under the terminals' folder with its checksum, one a line, sorted.
+manifest() { (cd "$terminals" && find . -type f -print0 | xargs -0 -r sha256sum | sort -k2); }
+release_files=(Libraries/ZelvanTradeManager.dll Include/ZelvanTradeManager.mqh Experts/ZelvanTradeManager.mq4)
+# MANIFEST without the release's files in the terminals FOLDER...
+without_release() {
+  local text="$1" folder file
+  shift
+  for folder in "$@"; do
+    for file in "${release_files[@]}"; do
+      text="$(grep -vF "  ./$folder/MQL4/$file" <<<"$text")"
+    done
+  done
+  echo "$text"
+}
+# MANIFEST with the release's files, as the package's stage has them, in the terminals FOLDER...
+with_release() {
+  local folder file
+  { without_release "$@"
+    shift
+    for folder in "$@"; do
+      for file in "${release_files[@]}"; do
+        echo "$(sha256sum <"$stage/MQL4/$file" | cut -d' ' -f1)  ./$folder/MQL4/$file"
+      done
+    done; } | sort -k2
+}
+
+echo "== packaging"
+bash "$root/scripts/package.sh" --dll "$dll" --out "$work/package" || exit 1
+setup="$(ls "$work"/package/ZelvanTradeManager-*-setup.exe)"
+stage="$work/package/stage"
+
+# The made-up user: two MT4 terminals (origin.txt in UTF-16 as MetaTrader writes it, and in ANSI),
+# an MT5 terminal, MetaTrader's shared folder; an older DLL of ours in the first, an older advisor
+# in the second.
+rm -rf "$terminals" "$profile/AppData/Local/Programs/ZelvanTradeManager" "$work/hold"
+"$ZTM_WINE" reg delete "$key" /f >/dev/null 2>&1
+mt4a="$terminals/2C68BEF2D5E9A2C1A4C3F1D7B6E8A9F0" mt4b="$terminals/97D2B3A1C0F4E5D6A7B8C9D0E1F2A3B4"
+mt5="$terminals/D0E8209F77C8CF37AD8BF550E51FF075"
+mkdir -p "$mt4a/MQL4/Experts" "$mt4a/MQL4/Libraries" "$mt4a/MQL4/Include" \
+  "$mt4b/MQL4/Experts" "$mt4b/MQL4/Files" "$mt5/MQL5/Experts" "$mt5/MQL5/Libraries" \
+  "$terminals/Common/Files" "$work/hold"
+printf '\xff\xfe' >"$mt4a/origin.txt"
+printf 'C:\\Program Files (x86)\\First Broker MT4\r\n' | iconv -f UTF-8 -t UTF-16LE >>"$mt4a/origin.txt"
+printf 'D:\\Trading\\Second Broker MT4\r\n' >"$mt4b/origin.txt"
+printf '\xff\xfe' >"$mt5/origin.txt"
+printf 'C:\\Program Files\\Broker MT5\r\n' | iconv -f UTF-8 -t UTF-16LE >>"$mt5/origin.txt"
+echo "// the trader's own advisor" >"$mt4a/MQL4/Experts/MyOwn.mq4"
+echo "the trader's own library" >"$mt4a/MQL4/Libraries/other.dll"
+echo "an older build of ours" >"$mt4a/MQL4/Libraries/ZelvanTradeManager.dll"
+echo "// an older advisor of ours" >"$mt4b/MQL4/Experts/ZelvanTradeManager.mq4"
+echo "the trader's notes" >"$mt4b/MQL4/Files/notes.txt"
+echo "// the trader's own MT5 advisor" >"$mt5/MQL5/Experts/MyOwn.mq5"
+echo "the trader's own MT5 library" >"$mt5/MQL5/Libraries/other.dll"
+echo "shared between terminals" >"$terminals/Common/Files/shared.txt"
+before="$(manifest)"
+a="${mt4a#"$terminals"/}" b="${mt4b#"$terminals"/}"
+
+echo "== 1. a running terminal holds the first terminal's DLL"
+wine_run "$holder" "$(windows_path "$mt4a/MQL4/Libraries/ZelvanTradeManager.dll")" \
+  "$(windows_path "$work/hold/ready")" "$(windows_path "$work/hold/release")" &
+holder_job=$!
+for _ in $(seq 1 1200); do
+  [ -f "$work/hold/ready" ] || ! kill -0 "$holder_job" 2>/dev/null || { sleep 0.1; continue; }
+  break
+done
+if [ ! -f "$work/hold/ready" ]; then
+  echo "FAILED: the holder never held the DLL"
+  touch "$work/hold/release"
+  exit 1
+fi
+wine_run "$setup" /S
+check "the installer exits with 3 for a terminal left out" [ "$?" -eq 3 ]
+touch "$work/hold/release"
+wait "$holder_job"
+check "the held terminal is left as it was, the other gets the release" \
+  same_text "$(manifest)" "$(with_release "$before" "$b")"
+
+echo "== 2. run again, the terminal closed"
+wine_run "$setup" /S
+check "the installer exits with 0" [ "$?" -eq 0 ]
+installed="$(manifest)"
+check "both MT4 terminals have the release byte for byte; nothing else changed, the MT5 terminal included" \
+  same_text "$installed" "$(with_release "$before" "$a" "$b")"
+instdir="$profile/AppData/Local/Programs/ZelvanTradeManager"
+recorded="$(iconv -f UTF-16LE -t UTF-8 <"$instdir/installed-files.txt" 2>/dev/null | tr -d '\r' | sort)"
+expected=""
+for folder in "$mt4a" "$mt4b"; do
+  for file in "${release_files[@]}"; do
+    expected+="C:\\users\\${USER:-$(id -un)}\\AppData\\Roaming\\MetaQuotes\\Terminal\\${folder##*/}\\MQL4\\${file//\//\\}"$'\n'
+  done
+done
+check "the uninstaller's list holds each installed file once" \
+  same_text "$recorded" "$(sort <<<"${expected%$'\n'}")"
+
+echo "== 3. the registered uninstaller"
+query="$("$ZTM_WINE" reg query "$key" 2>/dev/null | tr -d '\r')"
+version="${setup##*/ZelvanTradeManager-}"
+check "the uninstall entry names the version" grep -qE "DisplayVersion +REG_SZ +${version%-setup.exe}$" <<<"$query"
+uninstaller="$(sed -n 's/^ *UninstallString *REG_SZ *"\(.*\)"$/\1/p' <<<"$query")"
+if [ -z "$uninstaller" ]; then
+  echo "FAILED: no UninstallString in $key"
+  exit 1
+fi
+# _?= runs it where it is rather than from a copy in the temporary folder, so that its exit code
+# is the uninstall's; it cannot remove its own file then.
+wine_run "$("$ZTM_WINE" winepath -u "$uninstaller" 2>/dev/null)" /S "_?=${uninstaller%\\*}"
+check "the uninstaller exits with 0" [ "$?" -eq 0 ]
+check "exactly the installed files are gone: the trader's own files stay" \
+  same_text "$(manifest)" "$(without_release "$before" "$a" "$b")"
+check "the uninstaller's list is gone" [ ! -e "$instdir/installed-files.txt" ]
+check "the uninstall entry is gone" bash -c '! "$0" reg query "$1" >/dev/null 2>&1' "$ZTM_WINE" "$key"
+
+[ "$failures" -eq 0 ]
