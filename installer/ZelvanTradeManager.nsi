@@ -1,7 +1,8 @@
 ; The installer: copies the DLL, the header and the advisor into the MetaTrader 4 data folders the
 ; trader ticks, and registers an uninstaller that removes exactly the files it copied.
 ; Built by scripts/package.sh:
-;   makensis -DVERSION=MAJOR.MINOR.PATCH -DSTAGE=<folder holding MQL4\...> -DOUTFILE=<setup.exe> this file
+;   makensis -DVERSION=MAJOR.MINOR.PATCH -DSTAGE=<folder holding MQL4\...> -DSIZE_KB=<its size>
+;            -DOUTFILE=<setup.exe> this file
 ; Per user, no administrator rights: the data folders are the user's own.
 ; Silent (/S): installs into every MetaTrader 4 terminal found. Exit codes: 0 done; 1 no terminal
 ; found; 3 one or more terminals skipped because a running terminal holds the DLL there.
@@ -23,6 +24,7 @@ OutFile "${OUTFILE}"
 RequestExecutionLevel user
 InstallDir "$LOCALAPPDATA\Programs\ZelvanTradeManager"
 SetCompressor /SOLID lzma
+BrandingText "${PRODUCT} ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show
 
@@ -37,7 +39,9 @@ Var Terminals ; MetaTrader 4 data folders found, listed in $PLUGINSDIR\terminals
 Var Skipped   ; a terminal was left out because its DLL is in use
 
 !define MUI_COMPONENTSPAGE_NODESC
-!define MUI_COMPONENTSPAGE_TEXT_TOP "These MetaTrader 4 terminals were found. Tick those to install ${PRODUCT} into; the trader's own files there stay as they are."
+!define MUI_PAGE_HEADER_TEXT "Choose Terminals"
+!define MUI_PAGE_HEADER_SUBTEXT "Choose the MetaTrader 4 terminals to install ${PRODUCT} ${VERSION} into."
+!define MUI_COMPONENTSPAGE_TEXT_TOP "These MetaTrader 4 terminals were found, each shown by the folder it runs from. Your own files in them stay as they are."
 !define MUI_COMPONENTSPAGE_TEXT_COMPLIST "Terminals:"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
@@ -192,6 +196,7 @@ FunctionEnd
 
 !macro TerminalSlot INDEX
   Section "Terminal ${INDEX}"
+    AddSize ${SIZE_KB}
     StrCpy $0 ${INDEX}
     Call InstallTerminal
   SectionEnd

@@ -50,7 +50,8 @@ cp "$root/mql4/Experts/ZelvanTradeManager.mq4" "$stage/MQL4/Experts/"
 sed "s/@VERSION@/$version/" "$root/installer/INSTALL.txt" | sed 's/$/\r/' >"$stage/INSTALL.txt"
 
 (cd "$stage" && zip -q -X -r "$out/$name.zip" INSTALL.txt MQL4)
-makensis -V2 -NOCD -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$out/$name-setup.exe" \
+makensis -V2 -NOCD -DVERSION="$version" -DSTAGE="$stage" -DSIZE_KB="$(du -sk "$stage/MQL4" | cut -f1)" \
+  -DOUTFILE="$out/$name-setup.exe" \
   "$root/installer/ZelvanTradeManager.nsi"
 echo "package: $out/$name.zip"
 echo "package: $out/$name-setup.exe"
