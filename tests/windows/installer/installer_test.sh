@@ -2,6 +2,7 @@
 # installer_test.sh DLL HOLD_FILE WORK: packages DLL (scripts/package.sh, into WORK) and runs its
 # installer silently under 32-bit Wine for a trader with two MetaTrader 4 terminals and one
 # MetaTrader 5 terminal, each with files of the trader's own:
+#   0. before any terminal exists, it says so and exits with 1;
 #   1. a running terminal holds the DLL in the first MT4 terminal (HOLD_FILE stands in for it):
 #      the installer leaves that terminal as it was, installs into the other, and exits with 3;
 #   2. run again, the terminal closed: both MT4 terminals get the release's files byte for byte,
@@ -89,6 +90,12 @@ rm -rf "$terminals" "$profile/AppData/Local/Programs/ZelvanTradeManager" "$work/
 "$ZTM_WINE" reg delete "$key" /f >/dev/null 2>&1
 mt4a="$terminals/2C68BEF2D5E9A2C1A4C3F1D7B6E8A9F0" mt4b="$terminals/97D2B3A1C0F4E5D6A7B8C9D0E1F2A3B4"
 mt5="$terminals/D0E8209F77C8CF37AD8BF550E51FF075"
+echo "== 0. no terminal yet"
+mkdir -p "$terminals/Common/Files"
+wine_run "$setup" /S
+check "the installer exits with 1" [ "$?" -eq 1 ]
+check "nothing is registered" bash -c '! "$0" reg query "$1" >/dev/null 2>&1' "$ZTM_WINE" "$key"
+
 mkdir -p "$mt4a/MQL4/Experts" "$mt4a/MQL4/Libraries" "$mt4a/MQL4/Include" \
   "$mt4b/MQL4/Experts" "$mt4b/MQL4/Files" "$mt5/MQL5/Experts" "$mt5/MQL5/Libraries" \
   "$terminals/Common/Files" "$work/hold"
