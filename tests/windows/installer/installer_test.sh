@@ -7,7 +7,8 @@
 #      the installer leaves that terminal as it was, installs into the other, and exits with 3;
 #   2. run again, the terminal closed: both MT4 terminals get the release's files byte for byte,
 #      recorded once each; the MT5 terminal gets nothing (the release has no MT5 files yet);
-#   3. the uninstaller registered in HKCU removes exactly those files.
+#   3. the uninstaller registered in HKCU removes exactly those files; a DLL still held stays,
+#      with the uninstaller registered for it (exit code 3), until a second run.
 # The trader's own files stay untouched throughout. Runs in the Windows tests' prefix (WINEPREFIX,
 # else the build's), whose made-up user's terminals it replaces: only in a prefix made by these
 # scripts. Exits 77 (a skip) where the build is the x86_64 one: there no 32-bit program starts,
@@ -45,6 +46,8 @@ fi
 terminals="$profile/AppData/Roaming/MetaQuotes/Terminal"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZelvanTradeManager'
 wine_run() { "$root/scripts/wine-run.sh" "$@"; }
+registered() { "$ZTM_WINE" reg query "$key" >/dev/null 2>&1; }
+unregistered() { ! registered; }
 windows_path() { local p="${1//\//\\}"; printf 'Z:%s' "$p"; }
 
 failures=0
@@ -78,6 +81,18 @@ with_release() {
     done; } | sort -k2
 }
 
+# hold FILE: a running terminal holds FILE from now until let_go.
+hold() {
+  rm -rf "$work/hold"
+  mkdir -p "$work/hold"
+  wine_run "$holder" "$(windows_path "$1")" "$(windows_path "$work/hold/ready")" \
+    "$(windows_path "$work/hold/release")" &
+  holder_job=$!
+  while [ ! -f "$work/hold/ready" ] && kill -0 "$holder_job" 2>/dev/null; do sleep 0.1; done
+  [ -f "$work/hold/ready" ] || { echo "FAILED: the holder could not hold $1"; return 1; }
+}
+let_go() { touch "$work/hold/release"; wait "$holder_job"; }
+
 echo "== packaging"
 bash "$root/scripts/package.sh" --dll "$dll" --out "$work/package" || exit 1
 setup="$(ls "$work"/package/ZelvanTradeManager-*-setup.exe)"
@@ -86,7 +101,7 @@ stage="$work/package/stage"
 # The made-up user: two MT4 terminals (origin.txt in UTF-16 as MetaTrader writes it, and in ANSI),
 # an MT5 terminal, MetaTrader's shared folder; an older DLL of ours in the first, an older advisor
 # in the second.
-rm -rf "$terminals" "$profile/AppData/Local/Programs/ZelvanTradeManager" "$work/hold"
+rm -rf "$terminals" "$profile/AppData/Local/Programs/ZelvanTradeManager"
 "$ZTM_WINE" reg delete "$key" /f >/dev/null 2>&1
 mt4a="$terminals/2C68BEF2D5E9A2C1A4C3F1D7B6E8A9F0" mt4b="$terminals/97D2B3A1C0F4E5D6A7B8C9D0E1F2A3B4"
 mt5="$terminals/D0E8209F77C8CF37AD8BF550E51FF075"
@@ -94,11 +109,11 @@ echo "== 0. no terminal yet"
 mkdir -p "$terminals/Common/Files"
 wine_run "$setup" /S
 check "the installer exits with 1" [ "$?" -eq 1 ]
-check "nothing is registered" bash -c '! "$0" reg query "$1" >/dev/null 2>&1' "$ZTM_WINE" "$key"
+check "nothing is registered" unregistered
 
 mkdir -p "$mt4a/MQL4/Experts" "$mt4a/MQL4/Libraries" "$mt4a/MQL4/Include" \
   "$mt4b/MQL4/Experts" "$mt4b/MQL4/Files" "$mt5/MQL5/Experts" "$mt5/MQL5/Libraries" \
-  "$terminals/Common/Files" "$work/hold"
+  "$terminals/Common/Files"
 printf '\xff\xfe' >"$mt4a/origin.txt"
 printf 'C:\\Program Files (x86)\\First Broker MT4\r\n' | iconv -f UTF-8 -t UTF-16LE >>"$mt4a/origin.txt"
 printf 'D:\\Trading\\Second Broker MT4\r\n' >"$mt4b/origin.txt"
@@ -116,22 +131,10 @@ before="$(manifest)"
 a="${mt4a#"$terminals"/}" b="${mt4b#"$terminals"/}"
 
 echo "== 1. a running terminal holds the first terminal's DLL"
-wine_run "$holder" "$(windows_path "$mt4a/MQL4/Libraries/ZelvanTradeManager.dll")" \
-  "$(windows_path "$work/hold/ready")" "$(windows_path "$work/hold/release")" &
-holder_job=$!
-for _ in $(seq 1 1200); do
-  [ -f "$work/hold/ready" ] || ! kill -0 "$holder_job" 2>/dev/null || { sleep 0.1; continue; }
-  break
-done
-if [ ! -f "$work/hold/ready" ]; then
-  echo "FAILED: the holder never held the DLL"
-  touch "$work/hold/release"
-  exit 1
-fi
+hold "$mt4a/MQL4/Libraries/ZelvanTradeManager.dll" || exit 1
 wine_run "$setup" /S
 check "the installer exits with 3 for a terminal left out" [ "$?" -eq 3 ]
-touch "$work/hold/release"
-wait "$holder_job"
+let_go
 check "the held terminal is left as it was, the other gets the release" \
   same_text "$(manifest)" "$(with_release "$before" "$b")"
 
@@ -163,11 +166,21 @@ if [ -z "$uninstaller" ]; then
 fi
 # _?= runs it where it is rather than from a copy in the temporary folder, so that its exit code
 # is the uninstall's; it cannot remove its own file then.
-wine_run "$("$ZTM_WINE" winepath -u "$uninstaller" 2>/dev/null)" /S "_?=${uninstaller%\\*}"
+uninstall() {
+  wine_run "$("$ZTM_WINE" winepath -u "$uninstaller" 2>/dev/null)" /S "_?=${uninstaller%\\*}"
+}
+hold "$mt4a/MQL4/Libraries/ZelvanTradeManager.dll" || exit 1
+uninstall
+check "the uninstaller, a DLL held, exits with 3" [ "$?" -eq 3 ]
+let_go
+check "it removes all but the held DLL" same_text "$(manifest)" \
+  "$({ without_release "$before" "$a" "$b"; grep -F "./$a/MQL4/Libraries/ZelvanTradeManager.dll" <<<"$installed"; } | sort -k2)"
+check "and stays registered for the held one" registered
+uninstall
 check "the uninstaller exits with 0" [ "$?" -eq 0 ]
 check "exactly the installed files are gone: the trader's own files stay" \
   same_text "$(manifest)" "$(without_release "$before" "$a" "$b")"
 check "the uninstaller's list is gone" [ ! -e "$instdir/installed-files.txt" ]
-check "the uninstall entry is gone" bash -c '! "$0" reg query "$1" >/dev/null 2>&1' "$ZTM_WINE" "$key"
+check "the uninstall entry is gone" unregistered
 
 [ "$failures" -eq 0 ]
