@@ -23,7 +23,7 @@ bool PanelLife::onUiThread() const {
 }
 
 std::function<void()> PanelLife::whileAlive(std::function<void()> work) const {
-  return [panel = lifetime_.watch(), work = std::move(work)] {
+  return [panel = keepAlive_.watch(), work = std::move(work)] {
     if (auto alive = panel.lock()) work();
   };
 }
@@ -83,7 +83,7 @@ void PanelLife::closeWindow() {
   auto handled = std::make_shared<std::promise<void>>();
   std::future<void> done = handled->get_future();
   // Only the posted work holds the promise, so dropping the work breaks it.
-  loop->post([panel = lifetime_.hold(), this, handled = std::move(handled)] {
+  loop->post([panel = keepAlive_.hold(), this, handled = std::move(handled)] {
     if (view_) view_->close();
     handled->set_value();
   });

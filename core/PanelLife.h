@@ -8,7 +8,7 @@
 // reach the window by post().
 
 #include "core/FailureBoxes.h"
-#include "core/PanelLifetime.h"
+#include "base/KeepAlive.h"
 #include "core/PanelView.h"
 #include "platform/Clock.h"
 #include "platform/UiThread.h"
@@ -42,8 +42,8 @@ class PanelLife {
     ~Steps() = default;
   };
 
-  PanelLife(Clock& clock, FailureBoxes& failures, const PanelLifetime& lifetime, Steps& steps)
-      : clock_(clock), failures_(failures), lifetime_(lifetime), steps_(steps) {}
+  PanelLife(Clock& clock, FailureBoxes& failures, const KeepAlive& keepAlive, Steps& steps)
+      : clock_(clock), failures_(failures), keepAlive_(keepAlive), steps_(steps) {}
 
   void attachLoop(std::shared_ptr<UiLoop> loop);
   // Told when the window starts closing, so the registry marks the entry closed.
@@ -89,7 +89,7 @@ class PanelLife {
 
   Clock& clock_;
   FailureBoxes& failures_;
-  const PanelLifetime& lifetime_;
+  const KeepAlive& keepAlive_;
   Steps& steps_;
 
   mutable std::mutex loopMutex_;

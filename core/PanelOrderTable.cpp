@@ -13,7 +13,7 @@ void frmMainForm::openOrderTable() {
     table = &mirror_.makeTable("Order Table, " + arguments_.instrument + " - " +
                                std::to_string(arguments_.magic));
     if (form_) table->window().setTopMost(form_->topMost());
-    if (form_) orderForm_ = std::make_unique<ui::frmOrderForm>(*this, *table);
+    if (form_) orderForm_ = std::make_unique<ui::frmOrderForm>(orderTableHost(), *table);
     mirror_.startMirroring();
     PanelView* view = life_.view();
     if (view && orderForm_) {
@@ -28,6 +28,10 @@ void frmMainForm::openOrderTable() {
     }
   }
   table->window().setVisible(true);
+}
+
+void frmMainForm::tableHidden() {
+  form_->get<ui::MenuItem>("orderTableToolStripMenuItem").setChecked(false);
 }
 
 void frmMainForm::toggleOrderTable() {

@@ -22,17 +22,25 @@ namespace {
 
 // The options and the presets window: made on the UI thread, shown modally, owning their
 // questions.
-template <class Window>
-void showOwned(frmMainForm& panel, PanelView& view) {
-  Window window(panel);
+template <class Window, class Host>
+void showOwned(Host& host, PanelView& view) {
+  Window window(host);
   view.showModal(window.form(), [&window](WindowHandle handle) { window.setOwner(handle); });
 }
 
 }  // namespace
 
-void frmMainForm::showOptions() { showModalOnUi("OptionsForm", &showOwned<OptionsForm>); }
+void frmMainForm::showOptions() {
+  showModalOnUi("OptionsForm", [](frmMainForm& panel, PanelView& view) {
+    showOwned<OptionsForm>(panel.optionsHost(), view);
+  });
+}
 
-void frmMainForm::showPresets() { showModalOnUi("Presets", &showOwned<Presets>); }
+void frmMainForm::showPresets() {
+  showModalOnUi("Presets", [](frmMainForm& panel, PanelView& view) {
+    showOwned<Presets>(panel.presetsHost(), view);
+  });
+}
 
 void frmMainForm::showModalOnUi(std::string_view source, void (*show)(frmMainForm&, PanelView&)) {
   life_.post([this, source, show] {

@@ -1,7 +1,7 @@
 #pragma once
 // Where the Screenshot button writes its picture.
 
-#include "core/ScreenshotManagement.h"
+#include "management/ScreenshotManagement.h"
 #include "platform/Clock.h"
 
 #include <string>

@@ -115,4 +115,24 @@ SettingsValue infoSettingsOf(const frmMainForm& panel) {
                       panel.convertCFD()};
 }
 
+SettingsValue frmMainForm::settingsEntry(SettingsPosition position,
+                                         const SettingsValue& notedColumns) {
+  using P = SettingsPosition;
+  switch (position) {
+    case P::General: return generalSettingsOf(*this);
+    case P::Tab1: return tab1SettingsOf(*this);
+    case P::Columns: return columnSettingsOf(*this, notedColumns);
+    case P::Management: return sltpManagement.get()->toSettingsList();
+    case P::PartialClose: return partialClosesToSettingsList(*lPartialClose.get());
+    case P::Shortcuts: return shortcutSettingsOf(lShortcuts);
+    case P::Time: return timeManagement.get()->toSettingsList();
+    case P::Tab2: return tab2SettingsOf(*this);
+    case P::Info: return infoSettingsOf(*this);
+    case P::Name:
+    case P::Current: break;
+  }
+  throw std::invalid_argument("the panel keeps no settings entry " +
+                              std::to_string(static_cast<int>(position)));
+}
+
 }  // namespace ztm

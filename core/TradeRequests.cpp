@@ -8,7 +8,7 @@ namespace ztm {
 void TradeRequests::start(std::string text, std::string title, std::vector<SlotWrite> slots) {
   running_.fetch_add(1);
   try {
-    platform_.workers.start([panel = lifetime_.hold(), this, text = std::move(text),
+    platform_.workers.start([panel = keepAlive_.hold(), this, text = std::move(text),
                              title = std::move(title), slots = std::move(slots)] {
       try {
         if (confirm(text, title)) {

@@ -8,7 +8,7 @@
 #include "core/FailureBoxes.h"
 #include "core/HostCommands.h"
 #include "core/PanelLife.h"
-#include "core/PanelLifetime.h"
+#include "base/KeepAlive.h"
 #include "core/ReportBoxes.h"
 #include "platform/Platform.h"
 
@@ -33,10 +33,10 @@ class TradeRequests {
     std::shared_ptr<const OrderValues> values;
   };
 
-  TradeRequests(const Platform& platform, const PanelLifetime& lifetime, const PanelLife& life,
+  TradeRequests(const Platform& platform, const KeepAlive& keepAlive, const PanelLife& life,
                 HostCommands& commands, FailureBoxes& failures)
       : platform_(platform),
-        lifetime_(lifetime),
+        keepAlive_(keepAlive),
         life_(life),
         commands_(commands),
         failures_(failures),
@@ -62,7 +62,7 @@ class TradeRequests {
 
  private:
   const Platform& platform_;
-  const PanelLifetime& lifetime_;
+  const KeepAlive& keepAlive_;
   const PanelLife& life_;
   HostCommands& commands_;
   FailureBoxes& failures_;

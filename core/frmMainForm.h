@@ -40,13 +40,13 @@
 #include "core/OrderInputs.h"
 #include "core/OrderMirror.h"
 #include "core/PanelLife.h"
-#include "core/PanelLifetime.h"
+#include "base/KeepAlive.h"
 #include "core/PanelView.h"
-#include "core/ScreenshotManagement.h"
 #include "core/TradeRequests.h"
 #include "management/LiveRecord.h"
 #include "management/PartialClose.h"
 #include "management/SLTPManagement.h"
+#include "management/ScreenshotManagement.h"
 #include "management/TimeManagement.h"
 #include "platform/Platform.h"
 #include "settings/SettingsManager.h"
@@ -54,10 +54,13 @@
 #include "ui/controls/Form.h"
 #include "ui/controls/NumberBox.h"
 #include "ui/controls/SimpleControls.h"
+#include "ui/options/OptionsHost.h"
+#include "ui/ordertable/OrderTableHost.h"
 #include "ui/panel/InputModes.h"
 #include "ui/panel/PanelRows.h"
 #include "ui/panel/PriceImage.h"
 #include "ui/panel/Shortcuts.h"
+#include "ui/presets/PresetsHost.h"
 
 #include <array>
 #include <atomic>
@@ -90,9 +93,13 @@ struct PanelArguments {
   double bid = 0, ask = 0, equity = 0;
 };
 
+// The panel is the host of each of its Tools windows; a window sees only its own host.
 class frmMainForm : public std::enable_shared_from_this<frmMainForm>,
-                    private PanelLifetime,
-                    private PanelLife::Steps {
+                    private KeepAlive,
+                    private PanelLife::Steps,
+                    private ui::OrderTableHost,
+                    private OptionsHost,
+                    private PresetsHost {
  public:
   static constexpr int kSlotCount = HostCommands::kSlotCount;
 
@@ -116,7 +123,7 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm>,
   bool closeRequested() const { return life_.closeRequested(); }
   // Throws std::out_of_range for a slot outside 0 to 7.
   int getButtonActionValue(int slot) const { return commands_.slot(slot); }
-  void setButtonActionValue(int slot, int value) { commands_.setSlot(slot, value); }
+  void setButtonActionValue(int slot, int value) override { commands_.setSlot(slot, value); }
 
   // Order parameters of the visible tab; on "Both sides" buySell 0 reads the sell inputs. While
   // a confirmed request waits in a trade slot, its side answers with the values it was
@@ -163,15 +170,15 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm>,
   void removeTicketFromPartialCloseList(int ticket);
   std::string getCurrentSettingsName() const;
   // Written by the presets window only; the opening leaves it "".
-  void setCurrentSettingsName(std::string name);
+  void setCurrentSettingsName(std::string name) override;
 
   // Applies settings set `index` of the store (the first set when `index` is past the end) to
   // the inputs, rows, menus and live records, as the user's own changes would, and flags it
   // the store's current set. A failure ends the run where it happened and is shown with the
   // progress reached. UI thread, or the constructing thread before that exists.
-  void LoadSettings(std::size_t index);
+  void LoadSettings(std::size_t index) override;
   // Null when the store could not be opened.
-  const std::shared_ptr<SettingsManager>& settingsManager() const { return settingsManager_; }
+  const std::shared_ptr<SettingsManager>& settingsManager() const override { return settingsManager_; }
 
   // Replaced whole by the window thread, read whole by the host.
   LiveRecord<SLTPManagement> sltpManagement;
@@ -186,20 +193,21 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm>,
   std::string getAction() const { return commands_.getAction(); }
   void deleteAction() { commands_.deleteAction(); }
   // Producers (order table, on the UI thread and on worker threads) append at the end.
-  void queueAction(OrderAction action) { commands_.queueAction(std::move(action)); }
+  void queueAction(OrderAction action) override { commands_.queueAction(std::move(action)); }
 
   // Asks before a trade request unless one-click trading is on; call on a worker thread.
-  bool oneClickConfirmationBox(const std::string& text, const std::string& title) {
+  bool oneClickConfirmationBox(const std::string& text, const std::string& title) override {
     return requests_.confirm(text, title);
   }
   // Shows the host's report on a thread of its own, if the user wants that kind of report.
   void showInfo(const std::string& text, const std::string& title, bool error) {
     requests_.showInfo(text, title, error);
   }
-  bool getInfoRealization() const { return requests_.infoRealization(); }
-  bool oneClickTrading() const { return requests_.oneClickTrading(); }
-  bool infoError() const { return requests_.infoError(); }
-  void setNotificationSwitches(bool oneClickTrading, bool infoRealization, bool infoError) {
+  bool getInfoRealization() const override { return requests_.infoRealization(); }
+  bool oneClickTrading() const override { return requests_.oneClickTrading(); }
+  bool infoError() const override { return requests_.infoError(); }
+  void setNotificationSwitches(bool oneClickTrading, bool infoRealization,
+                               bool infoError) override {
     requests_.setSwitches(oneClickTrading, infoRealization, infoError);
   }
 
@@ -231,7 +239,7 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm>,
   // The options window, modal in the same way; Ok replaces the live records it edits.
   void showOptions();
   // Recomputes the visible tab's lots from the risk inputs.
-  void calculateLotFromRisk(double bid, double ask, double equity);
+  void calculateLotFromRisk(double bid, double ask, double equity) override;
   // Requests still asking or about to write their slot.
   int runningRequests() const { return requests_.running(); }
 
@@ -256,34 +264,38 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm>,
   // ticks the item accordingly.
   void toggleOrderTable();
   // Null before the first opening and after the panel has closed.
-  ui::OrderTableModel* orderTable() { return mirror_.table(); }
+  ui::OrderTableModel* orderTable() override { return mirror_.table(); }
   ui::frmOrderForm* orderForm() { return orderForm_.get(); }
+  // The panel as each Tools window's host, for a window made outside the Tools menu.
+  ui::OrderTableHost& orderTableHost() { return *this; }
+  OptionsHost& optionsHost() { return *this; }
+  PresetsHost& presetsHost() { return *this; }
 
   // Runs `work` on the panel's UI thread after everything posted before it; dropped once the
   // window has closed or the panel has gone.
-  void post(std::function<void()> work) { life_.post(std::move(work)); }
+  void post(std::function<void()> work) override { life_.post(std::move(work)); }
   // The loop that runs the panel's UI thread, set by whoever started that thread.
   void attachLoop(std::shared_ptr<UiLoop> loop) { life_.attachLoop(std::move(loop)); }
   // Told when the window starts closing, so the registry marks the entry closed.
   void onClosed(std::function<void()> notify) { life_.onClosed(std::move(notify)); }
 
   // --- state ---
-  FeedData feed() const;
+  FeedData feed() const override;
   ui::Form& form() { return *form_; }
   const ui::Form& form() const { return *form_; }
   const PanelArguments& arguments() const { return arguments_; }
-  const Platform& platform() const { return platform_; }
+  const Platform& platform() const override { return platform_; }
   std::string windowTitle() const;
   int testerTickCounter() const { return testerTickCounter_.load(); }
-  bool convertCFD() const { return convertCFD_.load(); }
-  void setConvertCFD(bool convert) { convertCFD_.store(convert); }
+  bool convertCFD() const override { return convertCFD_.load(); }
+  void setConvertCFD(bool convert) override { convertCFD_.store(convert); }
   size_t orderCount() const { return mirror_.orderCount(); }
   // Tickets of lOrders in creation order.
   std::vector<int> orderTickets() const { return mirror_.orderTickets(); }
   // Every record of lOrders, one per line.
   std::string ordersToString() const { return mirror_.ordersToString(); }
-  WindowHandle windowHandle() const { return life_.windowHandle(); }
-  const NumberFormat& userNumbers() const { return userNumbers_; }
+  WindowHandle windowHandle() const override { return life_.windowHandle(); }
+  const NumberFormat& userNumbers() const override { return userNumbers_; }
   // The rows and the layout pass; the unit, lot-mode and check-box rules.
   ui::PanelRows& rows() { return *rows_; }
   const ui::PanelRows& rows() const { return *rows_; }
@@ -343,6 +355,20 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm>,
   // Requests: the question as the inputs stand at the click, handed to the trade requests.
   void requestTrade(bool sell);
   void requestClose(const char* text, const char* title, int slot, const char* origin);
+
+  // The panel as its Tools windows see it.
+  const KeepAlive& keepAlive() const override { return *this; }
+  int priceDigits() const override { return arguments_.digits; }
+  double pricePoint() const override { return arguments_.point; }
+  void tableHidden() override;
+  bool panelTopMost() const override { return form_->topMost(); }
+  LiveRecord<SLTPManagement>& sltpRecord() override { return sltpManagement; }
+  LiveRecord<TimeManagement>& timeRecord() override { return timeManagement; }
+  LiveRecord<PartialCloseList>& partialCloseRecord() override { return lPartialClose; }
+  std::vector<ui::Shortcut>& shortcuts() override { return lShortcuts; }
+  ScreenshotManagement& screenshot() override { return Screenshot; }
+  SettingsValue settingsEntry(SettingsPosition position,
+                              const SettingsValue& notedColumns) override;
 
   // The panel's lifetime and the turns of its window's life, for its parts.
   std::shared_ptr<const void> hold() const override { return shared_from_this(); }

@@ -11,35 +11,8 @@ cd "$(dirname "$0")/.."
 
 mode=${1:-}
 
-# folder  rank  flavour. A folder may include a portable folder of a lower or equal rank, and a
-# folder of its own flavour (win32 or headless) of a lower or equal rank; the composition roots
-# include anything. Folders of one rank are one CMake target.
-layers='
-base                     0 portable
-platform                 1 portable
-platform/win32           1 win32
-platform/headless        1 headless
-ui/controls              2 portable
-ui/controls/win32        2 win32
-ui/controls/win32/views  2 win32
-settings                 3 portable
-management               4 portable
-ui/panel                 5 portable
-core                     6 portable
-ui/ordertable            6 portable
-ui/options               6 portable
-ui/presets               6 portable
-ui/panel/win32           6 win32
-ui/panel/headless        6 headless
-host                     7 portable
-host/win32               8 root
-host/headless            8 root
-tools/ztm-host           8 root
-tools/panel-bench        8 root
-tools/render-panel       8 root
-tools/soak               8 root
-tools/store-stress       8 root
-'
+# The layers, their ranks and flavours: layers.txt, the list the build reads too.
+layers="$(grep -v '^#' layers.txt)"
 
 sources() {
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -66,7 +39,7 @@ sources |
     BEGIN {
       n = split(layers, lines, "\n")
       for (i = 1; i <= n; i++) {
-        if (split(lines[i], f, " ") == 3) { rank[f[1]] = f[2]; flavour[f[1]] = f[3] }
+        if (split(lines[i], f, " ") >= 3) { rank[f[1]] = f[2]; flavour[f[1]] = f[3] }
       }
     }
     function against(from, to) {
@@ -86,10 +59,15 @@ sources |
       count[edge]++
       files[edge] = files[edge] "\n      " $1 " -> " $2
       why[edge] = against(from, to)
+      pair[from, to] = 1
     }
     END {
       flagged = 0
-      for (edge in count) order[++m] = edge
+      for (edge in count) {
+        order[++m] = edge
+        split(edge, ends, " -> ")
+        if (why[edge] == "" && ((ends[2], ends[1]) in pair)) why[edge] = "both ways"
+      }
       # Sorted by name, so two runs compare line by line.
       for (i = 2; i <= m; i++) {
         e = order[i]

@@ -2,7 +2,7 @@
 // The native programs' host: the exports on the headless platform, with headless panel views.
 
 #include "platform/headless/HeadlessPlatform.h"
-#include "ui/panel/headless/HeadlessPanelView.h"
+#include "core/headless/HeadlessPanelView.h"
 
 namespace ztm::headless {
 

@@ -2,7 +2,7 @@
 
 #include "host/HostEnvironment.h"
 #include "platform/win32/Win32Platform.h"
-#include "ui/panel/win32/PanelWindow.h"
+#include "core/win32/Win32PanelView.h"
 
 #include <windows.h>
 
@@ -13,7 +13,7 @@ namespace ztm {
 // Never destroyed: panel threads and message boxes may outlive the static destructors.
 PanelRegistry& hostRegistry() {
   static auto* environment = new win32::Win32Environment;
-  static auto* windows = new win32::PanelWindows;
+  static auto* windows = new win32::Win32PanelViews;
   static auto* registry = new PanelRegistry(environment->platform(), *windows);
   return *registry;
 }

@@ -55,7 +55,7 @@ class OptionsWindow : public PanelStoreFixture {
   }
 
   void openOptions() {
-    onUiThread([this](frmMainForm& p) { options_ = std::make_unique<OptionsForm>(p); });
+    onUiThread([this](frmMainForm& p) { options_ = std::make_unique<OptionsForm>(p.optionsHost()); });
   }
   ui::Form& form() { return options_->form(); }
   template <class T>

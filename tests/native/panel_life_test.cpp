@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 // Stands for the panel: a token the parts' work holds or watches, and the turns of the window's
 // life counted.
-struct Owner : PanelLifetime, PanelLife::Steps {
+struct Owner : KeepAlive, PanelLife::Steps {
   std::shared_ptr<int> token = std::make_shared<int>(0);
   std::atomic<int> viewsMade{0}, shownCount{0}, closedCount{0};
   PanelLife* life = nullptr;

@@ -16,7 +16,7 @@ namespace {
 class PresetsWindow : public PanelStoreFixture {
  protected:
   void openPresets() {
-    onUiThread([this](frmMainForm& p) { presets_ = std::make_unique<Presets>(p); });
+    onUiThread([this](frmMainForm& p) { presets_ = std::make_unique<Presets>(p.presetsHost()); });
   }
   ui::ComboBox& list() { return presets_->form().get<ui::ComboBox>("cmbLoadSettings"); }
   void click(std::string_view button) {

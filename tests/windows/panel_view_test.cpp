@@ -6,7 +6,7 @@
 #include "ui/panel/PanelForm.h"
 #include "ui/panel/PanelMenus.h"
 #include "ui/panel/PriceImage.h"
-#include "ui/panel/win32/PanelWindow.h"
+#include "core/win32/Win32PanelView.h"
 
 #include "support/MessagePump.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/frmMainForm.h"
 #include "platform/win32/Win32Platform.h"
-#include "ui/panel/win32/PanelWindow.h"
+#include "core/win32/Win32PanelView.h"
 
 #include <windows.h>
 
@@ -50,7 +50,7 @@ class OpenedPanel {
   static win32::Win32Environment& environment();
 
  private:
-  win32::PanelWindows views_;
+  win32::Win32PanelViews views_;
   std::shared_ptr<frmMainForm> panel_;
   std::unique_ptr<UiThread> thread_;
   bool closed_ = false;

@@ -3,7 +3,7 @@
 #include "core/frmMainForm.h"
 #include "platform/win32/Win32Platform.h"
 #include "tools/panel-bench/ChartThread.h"
-#include "ui/panel/win32/PanelWindow.h"
+#include "core/win32/Win32PanelView.h"
 
 #include <windows.h>
 
@@ -41,7 +41,7 @@ void settle() {
 
 int runShowPhases(int runs) {
   win32::Win32Environment environment;
-  win32::PanelWindows views;
+  win32::Win32PanelViews views;
   ChartThread chart;
   std::vector<std::string> order;
   std::map<std::string, std::vector<double>> phases;

@@ -19,7 +19,7 @@
 #include "ui/panel/PanelMenus.h"
 #include "ui/panel/PanelRows.h"
 #include "ui/panel/PriceImage.h"
-#include "ui/panel/win32/PanelWindow.h"
+#include "core/win32/Win32PanelView.h"
 #include "ui/presets/Presets.h"
 
 #include <windows.h>

@@ -1,7 +1,6 @@
 #include "ui/options/OptionsForm.h"
 
 #include "base/Failure.h"
-#include "core/frmMainForm.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/DatePicker.h"
 #include "ui/controls/HourBox.h"
@@ -49,13 +48,13 @@ LocalDateTime& dayOf(TimeManagement& record, std::size_t group) {
 
 }  // namespace
 
-OptionsForm::OptionsForm(frmMainForm& panel)
-    : panel_(panel),
+OptionsForm::OptionsForm(OptionsHost& host)
+    : host_(host),
       form_(ui::buildOptionsForm()),
       partialCloseGrid_(form_->get<ui::Grid>("dgvPartialClose"), partialCloseRows_,
                         [this](const std::string& text) { show(text); }),
       alive_(std::make_shared<ui::Form*>(form_.get())) {
-  form_->setTopMost(panel.form().topMost());
+  form_->setTopMost(host.panelTopMost());
   connectEnableRules();
   loadStep("", [this] { loadSlTp(); });
   loadStep("Load Partial Close: ", [this] { loadPartialClose(); });
@@ -75,9 +74,9 @@ OptionsForm::OptionsForm(frmMainForm& panel)
 
 void OptionsForm::chooseScreenshotFolder() {
   std::weak_ptr<ui::Form*> alive = alive_;
-  std::weak_ptr<frmMainForm> panel = panel_.weak_from_this();
-  Dialogs& dialogs = panel_.platform().dialogs;
-  panel_.platform().workers.start([alive, panel, &dialogs] {
+  std::weak_ptr<const void> panel = host_.keepAlive().watch();
+  Dialogs& dialogs = host_.platform().dialogs;
+  host_.platform().workers.start([alive, panel, &host = host_, &dialogs] {
     std::optional<std::string> folder;
     try {
       folder = dialogs.chooseFolder();
@@ -88,7 +87,7 @@ void OptionsForm::chooseScreenshotFolder() {
     auto owner = panel.lock();
     if (!folder || !owner) return;
     // The window's thread is the only one that touches it, and the only one that ends it.
-    owner->post([alive, folder = *folder] {
+    host.post([alive, folder = *folder] {
       if (auto form = alive.lock())
         (*form)->get<ui::TextBox>("tbScreenshotFolderName").setText(folder);
     });
@@ -105,7 +104,7 @@ void OptionsForm::loadStep(std::string_view prefix, Step step) {
 }
 
 void OptionsForm::show(const std::string& text) {
-  panel_.platform().dialogs.show({text, "", MessageButtons::Ok, MessageIcon::None, owner_});
+  host_.platform().dialogs.show({text, "", MessageButtons::Ok, MessageIcon::None, owner_});
 }
 
 void OptionsForm::enableWhileChecked(std::string_view checkBox, std::vector<std::string> controls) {
@@ -136,7 +135,7 @@ void OptionsForm::connectEnableRules() {
 }
 
 void OptionsForm::loadSlTp() {
-  const auto record = panel_.sltpManagement.get();
+  const auto record = host_.sltpRecord().get();
   form_->get<ui::CheckBox>("cbTrailingStop").setChecked(record->TSon);
   loadNumber(form_->get<ui::NumberBox>("nudTrailingStart"), record->TSStart);
   loadNumber(form_->get<ui::NumberBox>("nudTrailingDistance"), record->TSDistance);
@@ -151,12 +150,12 @@ void OptionsForm::loadSlTp() {
 }
 
 void OptionsForm::loadPartialClose() {
-  partialCloseRows_.load(*panel_.lPartialClose.get());
+  partialCloseRows_.load(*host_.partialCloseRecord().get());
   partialCloseGrid_.showRows();
 }
 
 void OptionsForm::loadShortcuts() {
-  const std::vector<ui::Shortcut>& list = panel_.lShortcuts;
+  const std::vector<ui::Shortcut>& list = host_.shortcuts();
   auto& master = form_->get<ui::CheckBox>("cbUseShortcuts");
   master.setChecked(shortcutAt(list, 0).useShortcut);
   for (std::size_t i = 0; i < ui::kShortcutRows.size(); ++i) {
@@ -175,16 +174,16 @@ void OptionsForm::loadShortcuts() {
 }
 
 void OptionsForm::loadTime() {
-  const LocalDateTime yesterday = ui::addDays(panel_.platform().clock.localNow(), -1);
+  const LocalDateTime yesterday = ui::addDays(host_.platform().clock.localNow(), -1);
   for (std::size_t i = 0; i < ui::kTimeGroups.size(); ++i) {
     const ui::TimeGroup& group = ui::kTimeGroups[i];
-    TimeManagement record = *panel_.timeManagement.get();
+    TimeManagement record = *host_.timeRecord().get();
     const bool on[] = {record.closeOrdersOn, record.openBuyOn, record.openSellOn};
     const std::string* hour[] = {&record.closeOrdersHour, &record.openBuyHour, &record.openSellHour};
     form_->get<ui::CheckBox>(group.checkBox).setChecked(on[i]);
     if (dayOf(record, i) < yesterday) {
       dayOf(record, i) = yesterday;
-      panel_.timeManagement.replace(record);
+      host_.timeRecord().replace(record);
     }
     form_->get<ui::DatePicker>(group.datePicker).setValue(dayOf(record, i));
     form_->get<ui::HourBox>(group.hourBox).setText(*hour[i]);
@@ -192,17 +191,17 @@ void OptionsForm::loadTime() {
 }
 
 void OptionsForm::loadScreenshot() {
-  const ScreenshotManagement& shot = panel_.Screenshot;
+  const ScreenshotManagement& shot = host_.screenshot();
   form_->get<ui::RadioButton>(shot.Type ? "rbScreenshotWindow" : "rbScreenshotChart").setChecked(true);
   form_->get<ui::TextBox>("tbScreenshotFolderName").setText(shot.Path);
   form_->get<ui::TextBox>("tbScreenshotName").setText(shot.Name);
 }
 
 void OptionsForm::loadInfo() {
-  form_->get<ui::CheckBox>("cbOneClick").setChecked(panel_.oneClickTrading());
-  form_->get<ui::CheckBox>("cbExecutionInfo").setChecked(panel_.getInfoRealization());
-  form_->get<ui::CheckBox>("cbErrorInfo").setChecked(panel_.infoError());
-  form_->get<ui::CheckBox>("cbConvertCFD").setChecked(panel_.convertCFD());
+  form_->get<ui::CheckBox>("cbOneClick").setChecked(host_.oneClickTrading());
+  form_->get<ui::CheckBox>("cbExecutionInfo").setChecked(host_.getInfoRealization());
+  form_->get<ui::CheckBox>("cbErrorInfo").setChecked(host_.infoError());
+  form_->get<ui::CheckBox>("cbConvertCFD").setChecked(host_.convertCFD());
 }
 
 bool OptionsForm::userFocus(std::string_view control) {
@@ -253,7 +252,7 @@ void OptionsForm::save() {
   const auto number = [this](std::string_view name) -> const ui::NumberBox& {
     return form_->get<ui::NumberBox>(name);
   };
-  panel_.sltpManagement.replace(SLTPManagement(
+  host_.sltpRecord().replace(SLTPManagement(
       checked("cbTrailingStop"), wholeValue(number("nudTrailingStart")),
       wholeValue(number("nudTrailingDistance")), wholeValue(number("nudTrailingStep")),
       checked("cbBreakEven"), wholeValue(number("nudBreakEvenStart")),
@@ -261,7 +260,7 @@ void OptionsForm::save() {
       number("nudGlobalSL").value().toDouble(), checked("cbGlobalTP"),
       number("nudGlobalTP").value().toDouble()));
 
-  panel_.lPartialClose.replace(partialCloseRows_.rows());
+  host_.partialCloseRecord().replace(partialCloseRows_.rows());
 
   std::vector<ui::Shortcut> shortcuts{
       ui::Shortcut(checked("cbUseShortcuts"), "useShortcuts", ui::specialKeys::none, "")};
@@ -270,7 +269,7 @@ void OptionsForm::save() {
                            form_->get<ui::ComboBox>(row.comboBox).selectedIndex(),
                            form_->get<ui::KeyBox>(row.keyBox).text());
   }
-  panel_.lShortcuts = std::move(shortcuts);
+  host_.shortcuts() = std::move(shortcuts);
 
   const auto day = [this](std::size_t group) {
     return dateTimeSetMidnight(form_->get<ui::DatePicker>(ui::kTimeGroups[group].datePicker).value());
@@ -278,21 +277,21 @@ void OptionsForm::save() {
   const auto hour = [this](std::size_t group) {
     return form_->get<ui::HourBox>(ui::kTimeGroups[group].hourBox).text();
   };
-  panel_.timeManagement.replace(TimeManagement(
+  host_.timeRecord().replace(TimeManagement(
       checked("cbCloseOrders"), day(0), hour(0), checked("cbTimeOpenBuy"), day(1), hour(1),
       checked("cbTimeOpenSell"), day(2), hour(2)));
 
-  panel_.setNotificationSwitches(checked("cbOneClick"), checked("cbExecutionInfo"),
+  host_.setNotificationSwitches(checked("cbOneClick"), checked("cbExecutionInfo"),
                                  checked("cbErrorInfo"));
-  panel_.setConvertCFD(checked("cbConvertCFD"));
+  host_.setConvertCFD(checked("cbConvertCFD"));
 
-  panel_.Screenshot = ScreenshotManagement(
+  host_.screenshot() = ScreenshotManagement(
       form_->get<ui::RadioButton>("rbScreenshotWindow").checked(),
       form_->get<ui::TextBox>("tbScreenshotFolderName").text(),
       form_->get<ui::TextBox>("tbScreenshotName").text());
 
-  const FeedData snapshot = panel_.feed();
-  panel_.calculateLotFromRisk(snapshot.bid, snapshot.ask, snapshot.equity);
+  const FeedData snapshot = host_.feed();
+  host_.calculateLotFromRisk(snapshot.bid, snapshot.ask, snapshot.equity);
 }
 
 }  // namespace ztm

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "ui/controls/Form.h"
 #include "ui/controls/Signal.h"
+#include "ui/options/OptionsHost.h"
 #include "ui/options/PartialCloseGrid.h"
 #include "ui/options/PartialCloseRows.h"
 
@@ -18,17 +19,15 @@
 
 namespace ztm {
 
-class frmMainForm;
-
 class OptionsForm {
  public:
   enum class Outcome { Open, Accepted, Cancelled };
 
-  // Builds the controls and loads them from the panel step by step: SL/TP, partial close,
+  // Builds the controls and loads them from the host step by step: SL/TP, partial close,
   // shortcuts, time, screenshot, info. A failing step is told and stops only itself. Loading
   // moves a timed day that lies more than a day back to this moment yesterday, in the panel
   // too, whatever the window's outcome.
-  explicit OptionsForm(frmMainForm& panel);
+  explicit OptionsForm(OptionsHost& host);
   OptionsForm(const OptionsForm&) = delete;
   OptionsForm& operator=(const OptionsForm&) = delete;
 
@@ -78,7 +77,7 @@ class OptionsForm {
   void finish(Outcome outcome);
   void show(const std::string& text);
 
-  frmMainForm& panel_;
+  OptionsHost& host_;
   std::unique_ptr<ui::Form> form_;
   ui::PartialCloseRows partialCloseRows_;
   ui::PartialCloseGrid partialCloseGrid_;

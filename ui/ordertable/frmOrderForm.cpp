@@ -2,7 +2,6 @@
 
 #include "base/Failure.h"
 #include "base/HostContract.h"
-#include "core/frmMainForm.h"
 #include "settings/SettingsLayout.h"
 
 #include <array>
@@ -85,8 +84,8 @@ bool isPending(OrderType type) { return type != OrderType::Buy && type != OrderT
 
 }  // namespace
 
-frmOrderForm::frmOrderForm(frmMainForm& panel, OrderTableModel& table)
-    : panel_(panel), table_(table),
+frmOrderForm::frmOrderForm(OrderTableHost& host, OrderTableModel& table)
+    : host_(host), table_(table),
       grid_(table.window().add<Grid>("dgvOrders", "")),
       menu_(table.window().add<ContextMenu>("contextMenuStrip1", "")) {
   Form& form = table_.window();
@@ -94,9 +93,8 @@ frmOrderForm::frmOrderForm(frmMainForm& panel, OrderTableModel& table)
   grid_.setBounds({0, 0, kClientWidth, kClientHeight});
   grid_.setContextMenu(menu_.name());
   grid_.editOnEnter = true;
-  grid_.setNumberFormat(panel.userNumbers());
+  grid_.setNumberFormat(host.userNumbers());
 
-  const PanelArguments& arguments = panel.arguments();
   for (int i = 0; i < kOrderColumnCount; ++i) {
     const ColumnDesign& design = kColumns[static_cast<std::size_t>(i)];
     GridColumn column;
@@ -108,9 +106,9 @@ frmOrderForm::frmOrderForm(frmMainForm& panel, OrderTableModel& table)
     column.sortable = design.sortable;
     grid_.addColumn(std::move(column));
   }
-  const Decimal point = Decimal::fromDouble(arguments.point);
+  const Decimal point = Decimal::fromDouble(host.pricePoint());
   for (OrderColumn column : {OrderColumn::OpenPrice, OrderColumn::StopLoss, OrderColumn::TakeProfit}) {
-    grid_.setNumericSettings(index(column), numericSettings(arguments.digits, point, 0, 999999));
+    grid_.setNumericSettings(index(column), numericSettings(host.priceDigits(), point, 0, 999999));
   }
   grid_.setNumericSettings(index(OrderColumn::BreakEven), numericSettings(0, 1, -9999, 9999));
   grid_.setNumericSettings(index(OrderColumn::PartialClosePercent), numericSettings(0, 5, 0, 100));
@@ -130,7 +128,7 @@ frmOrderForm::frmOrderForm(frmMainForm& panel, OrderTableModel& table)
   });
   for (const OrderRow& row : table_.rows()) addRow(row);
 
-  if (auto store = panel.settingsManager()) {
+  if (auto store = host.settingsManager()) {
     LoadOrderTableSettings(currentSettingsIndex(store->AllSettingsList()));
   }
   applyColumnFlags();
@@ -141,7 +139,7 @@ frmOrderForm::~frmOrderForm() { table_.unsubscribe(tableListener_); }
 void frmOrderForm::LoadOrderTableSettings(std::size_t index) {
   ColumnFlags flags = table_.columnFlags();
   try {
-    auto store = panel_.settingsManager();
+    auto store = host_.settingsManager();
     if (!store) throw std::logic_error("the settings store could not be opened");
     const SettingsList sets = store->AllSettingsList();
     if (index >= sets.size()) throw std::out_of_range("no settings set " + std::to_string(index));
@@ -160,7 +158,7 @@ void frmOrderForm::LoadOrderTableSettings(std::size_t index) {
 void frmOrderForm::userClose() {
   try {
     window().setVisible(false);
-    panel_.form().get<MenuItem>("orderTableToolStripMenuItem").setChecked(false);
+    host_.tableHidden();
   } catch (...) {
     showProblem("FormClosing problem: " + describeFailure(std::current_exception(), "FormClosing"));
   }
@@ -355,23 +353,24 @@ void frmOrderForm::confirmEdit(OrderRow& row) {
   action.actions = {{std::string(commandKey::kStopLoss), row.stopLoss().toDouble()},
                     {std::string(commandKey::kTakeProfit), row.takeProfit().toDouble()},
                     {std::string(commandKey::kOpenPrice), row.openPrice().toDouble()}};
-  panel_.queueAction(std::move(action));
+  host_.queueAction(std::move(action));
   row.setEditing(false);
 }
 
 void frmOrderForm::askAndQueue(int ticket, std::string text, std::string title,
                                std::string_view key,
                                OrderColumn valueColumn, double valueAtClick) {
-  panel_.platform().workers.start([panel = panel_.shared_from_this(), ticket,
+  // The worker holds the panel, so the host stays valid until it ends.
+  host_.platform().workers.start([keep = host_.keepAlive().hold(), &host = host_, ticket,
                                    text = std::move(text), title = std::move(title),
                                    key, valueColumn, valueAtClick] {
     try {
-      if (!panel->oneClickConfirmationBox(text, title)) return;
+      if (!host.oneClickConfirmationBox(text, title)) return;
       // The row may have moved or gone meanwhile: the ticket is the click's, the value the
       // row's now when it still exists.
-      panel->post([panel, ticket, key, valueColumn, valueAtClick] {
+      host.post([&host, ticket, key, valueColumn, valueAtClick] {
         double value = valueAtClick;
-        if (OrderTableModel* table = panel->orderTable()) {
+        if (OrderTableModel* table = host.orderTable()) {
           if (const OrderRow* row = table->findRow(ticket)) {
             if (valueColumn == OrderColumn::PartialClosePercent) {
               value = row->partialClosePercent().toIntTruncated();
@@ -383,14 +382,14 @@ void frmOrderForm::askAndQueue(int ticket, std::string text, std::string title,
         OrderAction action;
         action.ticket = ticket;
         action.actions = {{std::string(key), value}};
-        panel->queueAction(std::move(action));
+        host.queueAction(std::move(action));
       });
     } catch (...) {
       try {
-        panel->platform().dialogs.show(
+        host.platform().dialogs.show(
             {"CellContentClick problem: " +
                  describeFailure(std::current_exception(), "CellContentClick"),
-             "", MessageButtons::Ok, MessageIcon::None, panel->windowHandle()});
+             "", MessageButtons::Ok, MessageIcon::None, host.windowHandle()});
       } catch (...) {
         // A worker must not end the process; nothing is left to tell the user with.
       }
@@ -399,8 +398,8 @@ void frmOrderForm::askAndQueue(int ticket, std::string text, std::string title,
 }
 
 void frmOrderForm::showProblem(const std::string& text) {
-  panel_.platform().dialogs.show(
-      {text, "", MessageButtons::Ok, MessageIcon::None, panel_.windowHandle()});
+  host_.platform().dialogs.show(
+      {text, "", MessageButtons::Ok, MessageIcon::None, host_.windowHandle()});
 }
 
 }  // namespace ztm::ui

@@ -4,15 +4,12 @@
 
 #include "ui/controls/Grid.h"
 #include "ui/controls/SimpleControls.h"
+#include "ui/ordertable/OrderTableHost.h"
 #include "ui/ordertable/OrderTableModel.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-namespace ztm {
-class frmMainForm;
-}
 
 namespace ztm::ui {
 
@@ -24,8 +21,8 @@ class frmOrderForm {
   static constexpr int kClientHeight = 192;
 
   // Builds the grid and menu, applies the current set's column flags and the panel's price
-  // places. UI thread; the panel and the table outlive the form.
-  frmOrderForm(frmMainForm& panel, OrderTableModel& table);
+  // places. UI thread; the host and the table outlive the form.
+  frmOrderForm(OrderTableHost& host, OrderTableModel& table);
   frmOrderForm(const frmOrderForm&) = delete;
   frmOrderForm& operator=(const frmOrderForm&) = delete;
   ~frmOrderForm();
@@ -36,7 +33,7 @@ class frmOrderForm {
   // The ten column flags of settings set `index`, applied one by one; a failure is shown and
   // leaves the flags not yet applied as they were.
   void LoadOrderTableSettings(std::size_t index);
-  // The close box: hides the window and unticks the panel's Order Table item.
+  // The close box: hides the window and tells the host.
   void userClose();
 
  private:
@@ -57,7 +54,7 @@ class frmOrderForm {
                    OrderColumn valueColumn, double valueAtClick);
   void showProblem(const std::string& text);
 
-  frmMainForm& panel_;
+  OrderTableHost& host_;
   OrderTableModel& table_;
   Grid& grid_;
   ContextMenu& menu_;

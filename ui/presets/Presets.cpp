@@ -2,8 +2,6 @@
 
 #include "base/Failure.h"
 #include "base/HostContract.h"
-#include "core/SettingsFromPanel.h"
-#include "core/frmMainForm.h"
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsLayout.h"
 #include "ui/controls/FormTable.h"
@@ -51,17 +49,17 @@ std::optional<std::size_t> findByName(const SettingsList& sets, const std::strin
   return std::nullopt;
 }
 
-SettingsManager& storeOf(const frmMainForm& panel) {
-  if (!panel.settingsManager()) throw std::logic_error("the settings store could not be opened");
-  return *panel.settingsManager();
+SettingsManager& storeOf(const PresetsHost& host) {
+  if (!host.settingsManager()) throw std::logic_error("the settings store could not be opened");
+  return *host.settingsManager();
 }
 
 }  // namespace
 
 std::unique_ptr<ui::Form> Presets::buildForm() { return ui::design::buildForm(kRows); }
 
-Presets::Presets(frmMainForm& panel) : panel_(panel), form_(buildForm()) {
-  form_->setTopMost(panel.form().topMost());
+Presets::Presets(PresetsHost& host) : host_(host), form_(buildForm()) {
+  form_->setTopMost(host.panelTopMost());
   cmbLoadSettings_ = &form_->get<ui::ComboBox>("cmbLoadSettings");
   tbSaveSettings_ = &form_->get<ui::TextBox>("tbSaveSettings");
   auto& load = form_->get<ui::Button>("btnLoad");
@@ -74,7 +72,7 @@ Presets::Presets(frmMainForm& panel) : panel_(panel), form_(buildForm()) {
 }
 
 void Presets::refreshCmbLoadSettingsDatasource() {
-  const SettingsList sets = storeOf(panel_).AllSettingsList();
+  const SettingsList sets = storeOf(host_).AllSettingsList();
   std::vector<std::string> names;
   for (const SettingsValue& set : sets) names.push_back(nameOf(set));
   const int selected = sets.empty() ? -1 : static_cast<int>(currentSettingsIndex(sets));
@@ -83,12 +81,12 @@ void Presets::refreshCmbLoadSettingsDatasource() {
 }
 
 std::string Presets::currentName() const {
-  const SettingsList sets = storeOf(panel_).AllSettingsList();
+  const SettingsList sets = storeOf(host_).AllSettingsList();
   return sets.empty() ? "" : nameOf(sets[currentSettingsIndex(sets)]);
 }
 
 bool Presets::ask(const std::string& text, const std::string& title) {
-  return panel_.platform().dialogs.show(
+  return host_.platform().dialogs.show(
              {text, title, MessageButtons::YesNo, MessageIcon::Question, owner_}) ==
          MessageAnswer::Yes;
 }
@@ -97,16 +95,16 @@ void Presets::btnLoad_Click() {
   const int selected = cmbLoadSettings_->selectedIndex();
   if (selected < 0) return;
   // The entry's position, unless another panel changed the store since the list was filled.
-  const SettingsList sets = storeOf(panel_).AllSettingsList();
+  const SettingsList sets = storeOf(host_).AllSettingsList();
   const std::string name = cmbLoadSettings_->selectedItem();
   std::size_t at = static_cast<std::size_t>(selected);
   if (at >= sets.size() || nameOf(sets[at]) != name) at = findByName(sets, name).value_or(at);
-  panel_.LoadSettings(at);
+  host_.LoadSettings(at);
   refreshCmbLoadSettingsDatasource();
-  panel_.setCurrentSettingsName(cmbLoadSettings_->selectedItem());
-  panel_.setButtonActionValue(kSlotSettingsChanged, 1);
-  const FeedData snapshot = panel_.feed();
-  panel_.calculateLotFromRisk(snapshot.bid, snapshot.ask, snapshot.equity);
+  host_.setCurrentSettingsName(cmbLoadSettings_->selectedItem());
+  host_.setButtonActionValue(kSlotSettingsChanged, 1);
+  const FeedData snapshot = host_.feed();
+  host_.calculateLotFromRisk(snapshot.bid, snapshot.ask, snapshot.equity);
 }
 
 void Presets::btnSaveSettings_Click() {
@@ -114,7 +112,7 @@ void Presets::btnSaveSettings_Click() {
   try {
     std::string name = tbSaveSettings_->text();
     if (name.empty()) name = cmbLoadSettings_->selectedItem();
-    SettingsManager& store = storeOf(panel_);
+    SettingsManager& store = storeOf(host_);
     // Asked before the store is locked: the host's bookkeeping must not wait for the user.
     const bool exists = findByName(store.AllSettingsList(), name).has_value();
     if (exists && !ask("Settings with the same name already exists. \nDo you want to overwrite them?",
@@ -136,11 +134,11 @@ void Presets::btnSaveSettings_Click() {
       using P = SettingsPosition;
       SettingsSetWriter set(name);
       counter = 1;
-      set.set(P::General, generalSettingsOf(panel_));
+      set.set(P::General, host_.settingsEntry(P::General, noted));
       ++counter;
-      set.set(P::Tab1, tab1SettingsOf(panel_));
+      set.set(P::Tab1, host_.settingsEntry(P::Tab1, noted));
       ++counter;
-      set.set(P::Columns, columnSettingsOf(panel_, noted));
+      set.set(P::Columns, host_.settingsEntry(P::Columns, noted));
       ++counter;
       // Every set needs a current flag to clear; a set without one fails here, store untouched.
       for (const SettingsValue& other : sets) {
@@ -148,17 +146,17 @@ void Presets::btnSaveSettings_Click() {
       }
       ++counter;
       set.set(P::Current, true);
-      set.set(P::Management, panel_.sltpManagement.get()->toSettingsList());
+      set.set(P::Management, host_.settingsEntry(P::Management, noted));
       ++counter;
-      set.set(P::PartialClose, partialClosesToSettingsList(*panel_.lPartialClose.get()));
+      set.set(P::PartialClose, host_.settingsEntry(P::PartialClose, noted));
       ++counter;
-      set.set(P::Shortcuts, shortcutSettingsOf(panel_.lShortcuts));
+      set.set(P::Shortcuts, host_.settingsEntry(P::Shortcuts, noted));
       ++counter;
-      set.set(P::Time, panel_.timeManagement.get()->toSettingsList());
+      set.set(P::Time, host_.settingsEntry(P::Time, noted));
       ++counter;
-      set.set(P::Tab2, tab2SettingsOf(panel_));
+      set.set(P::Tab2, host_.settingsEntry(P::Tab2, noted));
       ++counter;
-      set.set(P::Info, infoSettingsOf(panel_));
+      set.set(P::Info, host_.settingsEntry(P::Info, noted));
       ++counter;
       sets.push_back(std::move(set).finish());
       access.AllSettingsList() = std::move(sets);
@@ -167,11 +165,11 @@ void Presets::btnSaveSettings_Click() {
     }
     refreshCmbLoadSettingsDatasource();
     cmbLoadSettings_->setSelectedIndex(cmbLoadSettings_->indexOf(name));
-    panel_.setCurrentSettingsName(name);
-    panel_.setButtonActionValue(kSlotSettingsChanged, 1);
+    host_.setCurrentSettingsName(name);
+    host_.setButtonActionValue(kSlotSettingsChanged, 1);
     ++counter;
   } catch (...) {
-    panel_.platform().dialogs.show(
+    host_.platform().dialogs.show(
         {"btnSaveSettings_Click" + std::to_string(counter) + ", " +
              describeFailure(std::current_exception(), "btnSaveSettings_Click"),
          "", MessageButtons::Ok, MessageIcon::None, owner_});
@@ -182,7 +180,7 @@ void Presets::btnDelete_Click() {
   const int selected = cmbLoadSettings_->selectedIndex();
   if (selected < 0) return;
   const std::string name = cmbLoadSettings_->selectedItem();
-  SettingsManager& store = storeOf(panel_);
+  SettingsManager& store = storeOf(host_);
   const auto removeSelected = [&](SettingsList& sets) {
     // The entry's position, unless the store has changed under the list since it was filled.
     std::size_t at = static_cast<std::size_t>(selected);
@@ -199,7 +197,7 @@ void Presets::btnDelete_Click() {
     removeSelected(access.AllSettingsList());
     access.Save();
   } else {
-    panel_.platform().dialogs.show({"You cannot delete Default presets.", "Delete settings",
+    host_.platform().dialogs.show({"You cannot delete Default presets.", "Delete settings",
                                     MessageButtons::Ok, MessageIcon::Information, owner_});
     auto access = store.access();
     removeSelected(access.AllSettingsList());
@@ -207,8 +205,8 @@ void Presets::btnDelete_Click() {
     access.Save();
   }
   refreshCmbLoadSettingsDatasource();
-  panel_.setCurrentSettingsName(currentName());
-  panel_.setButtonActionValue(kSlotSettingsChanged, 1);
+  host_.setCurrentSettingsName(currentName());
+  host_.setButtonActionValue(kSlotSettingsChanged, 1);
 }
 
 }  // namespace ztm

@@ -7,17 +7,16 @@
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Form.h"
 #include "ui/controls/SimpleControls.h"
+#include "ui/presets/PresetsHost.h"
 
 #include <memory>
 
 namespace ztm {
 
-class frmMainForm;
-
 class Presets {
  public:
-  // Builds the window's controls and fills the list from the panel's store.
-  explicit Presets(frmMainForm& panel);
+  // Builds the window's controls and fills the list from the host's store.
+  explicit Presets(PresetsHost& host);
   Presets(const Presets&) = delete;
   Presets& operator=(const Presets&) = delete;
 
@@ -41,7 +40,7 @@ class Presets {
   // Name of the first set flagged current, else of the first set; "" for an empty store.
   std::string currentName() const;
 
-  frmMainForm& panel_;
+  PresetsHost& host_;
   std::unique_ptr<ui::Form> form_;
   ui::ComboBox* cmbLoadSettings_ = nullptr;
   ui::TextBox* tbSaveSettings_ = nullptr;

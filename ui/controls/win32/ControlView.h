@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+namespace ztm::ui {
+class Form;
+}
+
 namespace ztm::win32 {
 
 class ControlView;
@@ -142,5 +146,7 @@ std::wstring windowText(HWND window);
 // The view of a control by its kind; null for kinds without windows of their own (menus, whose
 // windows are made when shown) and kinds whose views come with the windows that use them.
 std::unique_ptr<ControlView> makeView(ViewHost& host, ui::Control& model, ViewIds ids);
+// The view of the form itself, on the window its owner made.
+std::unique_ptr<ControlView> makeFormView(ViewHost& host, ui::Form& form, HWND window);
 
 }  // namespace ztm::win32

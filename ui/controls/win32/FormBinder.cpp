@@ -7,7 +7,6 @@
 #include "platform/win32/Win32Platform.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/controls/win32/PostedMailbox.h"
-#include "ui/controls/win32/views/FormView.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -106,7 +105,7 @@ FormBinder::FormBinder(ui::Form& form, HWND window, Scale scale,
     bound->model = &control;
     bound->index = index;
     ViewHost& host = *this;
-    bound->view = index == 0 ? std::make_unique<FormView>(host, form_, window_)
+    bound->view = index == 0 ? makeFormView(host, form_, window_)
                              : makeView(host, control, {kFirstId + index, kFirstArrowsId + index});
     std::weak_ptr<Mailbox> weak = mailbox_;
     bound->subscription = control.subscribe([weak, index](ui::Control&, ui::Property property) {

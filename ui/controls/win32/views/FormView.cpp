@@ -32,4 +32,8 @@ void FormView::applySize() {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+std::unique_ptr<ControlView> makeFormView(ViewHost& host, ui::Form& form, HWND window) {
+  return std::make_unique<FormView>(host, form, window);
+}
+
 }  // namespace ztm::win32

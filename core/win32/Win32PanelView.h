@@ -2,9 +2,9 @@
 // The panel's top-level window on Windows.
 
 #include "core/PanelView.h"
+#include "core/win32/GdiTextMeasurer.h"
 #include "platform/win32/MessageFilter.h"
 #include "ui/controls/win32/FormWindow.h"
-#include "ui/panel/win32/GdiTextMeasurer.h"
 
 #include <windows.h>
 
@@ -47,12 +47,12 @@ class PanelFormWindow {
 // The factor of the primary screen against 96 dpi.
 Scale screenScale();
 
-class PanelWindow : public PanelView {
+class Win32PanelView : public PanelView {
  public:
-  PanelWindow(frmMainForm& panel, UiLoop& loop);
-  PanelWindow(const PanelWindow&) = delete;
-  PanelWindow& operator=(const PanelWindow&) = delete;
-  ~PanelWindow() override = default;
+  Win32PanelView(frmMainForm& panel, UiLoop& loop);
+  Win32PanelView(const Win32PanelView&) = delete;
+  Win32PanelView& operator=(const Win32PanelView&) = delete;
+  ~Win32PanelView() override = default;
 
   void setTitle(const std::string& title) override;
   void show() override;
@@ -74,7 +74,7 @@ class PanelWindow : public PanelView {
   std::unique_ptr<FormWindow> table_;
 };
 
-class PanelWindows : public PanelViewFactory {
+class Win32PanelViews : public PanelViewFactory {
  public:
   std::unique_ptr<PanelView> create(frmMainForm& panel, UiLoop& loop) override;
 };

@@ -1,4 +1,4 @@
-#include "ui/panel/win32/PanelWindow.h"
+#include "core/win32/Win32PanelView.h"
 
 #include "base/Utf.h"
 #include "core/frmMainForm.h"
@@ -55,7 +55,7 @@ bool PanelFormWindow::hook(UINT message, WPARAM, LPARAM, LRESULT& result) {
   }
 }
 
-PanelWindow::PanelWindow(frmMainForm& panel, UiLoop& loop)
+Win32PanelView::Win32PanelView(frmMainForm& panel, UiLoop& loop)
     : scale_(screenScale()),
       window_(
           panel.form(), scale_, [&panel] { panel.closingStep(); },
@@ -70,28 +70,28 @@ PanelWindow::PanelWindow(frmMainForm& panel, UiLoop& loop)
   panel.setFrameSize(width, height);
 }
 
-void PanelWindow::setTitle(const std::string& title) {
+void Win32PanelView::setTitle(const std::string& title) {
   std::u16string text = toUtf16(title);
   SetWindowTextW(window_.handle(), reinterpret_cast<const wchar_t*>(text.c_str()));
 }
 
-void PanelWindow::show() {
+void Win32PanelView::show() {
   ShowWindow(window_.handle(), SW_SHOWNORMAL);
   UpdateWindow(window_.handle());
 }
 
-void PanelWindow::repaint() {
+void Win32PanelView::repaint() {
   RedrawWindow(window_.handle(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-void PanelWindow::showModal(ui::Form& form, const std::function<void(WindowHandle)>& opened) {
+void Win32PanelView::showModal(ui::Form& form, const std::function<void(WindowHandle)>& opened) {
   showModalForm(form, window_.handle(), scale_, [&opened](HWND window) {
     if (opened) opened(reinterpret_cast<WindowHandle>(window));
   });
 }
 
-void PanelWindow::openTable(ui::Form& form, std::function<void()> closeBox) {
+void Win32PanelView::openTable(ui::Form& form, std::function<void()> closeBox) {
   table_ = std::make_unique<FormWindow>(
       form, scale_,
       [closeBox = std::move(closeBox)](UINT message, WPARAM, LPARAM, LRESULT& result) {
@@ -114,12 +114,12 @@ void PanelWindow::openTable(ui::Form& form, std::function<void()> closeBox) {
   if (form.visible()) ShowWindow(table_->handle(), SW_SHOWNORMAL);
 }
 
-void PanelWindow::close() {
+void Win32PanelView::close() {
   if (window_.handle()) SendMessageW(window_.handle(), WM_CLOSE, 0, 0);
 }
 
-std::unique_ptr<PanelView> PanelWindows::create(frmMainForm& panel, UiLoop& loop) {
-  return std::make_unique<PanelWindow>(panel, loop);
+std::unique_ptr<PanelView> Win32PanelViews::create(frmMainForm& panel, UiLoop& loop) {
+  return std::make_unique<Win32PanelView>(panel, loop);
 }
 
 }  // namespace ztm::win32

@@ -1,4 +1,4 @@
-#include "ui/panel/win32/GdiTextMeasurer.h"
+#include "core/win32/GdiTextMeasurer.h"
 
 #include "platform/win32/WideText.h"
 

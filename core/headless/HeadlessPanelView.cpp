@@ -1,4 +1,4 @@
-#include "ui/panel/headless/HeadlessPanelView.h"
+#include "core/headless/HeadlessPanelView.h"
 
 #include "core/frmMainForm.h"
 #include "ui/controls/Form.h"
