@@ -6,6 +6,7 @@
 #include "settings/SettingsLayout.h"
 #include "ui/controls/FormTable.h"
 
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 
@@ -134,30 +135,21 @@ void Presets::btnSaveSettings_Click() {
       using P = SettingsPosition;
       SettingsSetWriter set(name);
       counter = 1;
-      set.set(P::General, host_.settingsEntry(P::General, noted));
-      ++counter;
-      set.set(P::Tab1, host_.settingsEntry(P::Tab1, noted));
-      ++counter;
-      set.set(P::Columns, host_.settingsEntry(P::Columns, noted));
-      ++counter;
+      // The counter names the step a failure stopped at, in the text the trader reports.
+      const auto takeFromPanel = [&](std::initializer_list<P> positions) {
+        for (P position : positions) {
+          set.set(position, host_.settingsEntry(position, noted));
+          ++counter;
+        }
+      };
+      takeFromPanel({P::General, P::Tab1, P::Columns});
       // Every set needs a current flag to clear; a set without one fails here, store untouched.
       for (const SettingsValue& other : sets) {
         other.at(static_cast<std::size_t>(P::Current));
       }
       ++counter;
       set.set(P::Current, true);
-      set.set(P::Management, host_.settingsEntry(P::Management, noted));
-      ++counter;
-      set.set(P::PartialClose, host_.settingsEntry(P::PartialClose, noted));
-      ++counter;
-      set.set(P::Shortcuts, host_.settingsEntry(P::Shortcuts, noted));
-      ++counter;
-      set.set(P::Time, host_.settingsEntry(P::Time, noted));
-      ++counter;
-      set.set(P::Tab2, host_.settingsEntry(P::Tab2, noted));
-      ++counter;
-      set.set(P::Info, host_.settingsEntry(P::Info, noted));
-      ++counter;
+      takeFromPanel({P::Management, P::PartialClose, P::Shortcuts, P::Time, P::Tab2, P::Info});
       sets.push_back(std::move(set).finish());
       access.AllSettingsList() = std::move(sets);
       access.flagCurrent(access.AllSettingsList().size() - 1);
