@@ -3,6 +3,7 @@
 // the simulated broker. One advisor per process, as one chart runs one Expert Advisor.
 
 #include "tools/ztm-host/Mql4Language.h"
+#include "tools/ztm-host/MqlBuiltins.h"
 #include "tools/ztm-host/SimulatedMarket.h"
 
 #include <cstdio>
@@ -67,7 +68,6 @@ bool removeRequested();
 void changeSymbol(std::u16string symbol);
 // The advisor's timer, 0 when it has none; the tester has none, as the terminal's.
 int timerMilliseconds();
-datetime datetimeOf(int year, int month, int day, int hour, int minute, int second);
 
 extern double Bid, Ask, Point;
 extern int Digits;
@@ -89,9 +89,6 @@ long long SymbolInfoInteger(string symbol, int property);
 void Sleep(int milliseconds);
 double AccountEquity();
 datetime TimeCurrent();
-string TimeToString(datetime value, int mode = TIME_DATE | TIME_MINUTES);
-// "yyyy.mm.dd hh:mi[:ss]"; 0 for a text that is not one.
-datetime StringToTime(string text);
 int GetLastError();
 void ExpertRemove();
 bool EventSetMillisecondTimer(int milliseconds);
@@ -121,37 +118,5 @@ bool OrderModify(int ticket, double price, double stoploss, double takeprofit, d
                  color arrow = clrNONE);
 bool OrderClose(int ticket, double lots, double price, int slippage, color arrow = clrNONE);
 bool OrderDelete(int ticket, color arrow = clrNONE);
-
-string IntegerToString(long long number);
-string DoubleToString(double value, int digits = 8);
-double StringToDouble(string text);
-long long StringToInteger(string text);
-int StringLen(string text);
-int StringGetCharacter(string text, int position);
-int StringFind(string text, string match, int start = 0);
-string StringSubstr(string text, int start, int length = -1);
-double NormalizeDouble(double value, int digits);
-double MathAbs(double value);
-double MathRound(double value);
-double MathFloor(double value);
-double MathMax(double a, double b);
-double MathMin(double a, double b);
-
-void printLine(const std::string& line);
-inline std::string printed(string value) { return value.utf8(); }
-inline std::string printed(const char* value) { return value; }
-inline std::string printed(int value) { return std::to_string(value); }
-inline std::string printed(double value) { return DoubleToString(value, 8).utf8(); }
-// Print writes its arguments one after the other as a line of the journal.
-template <class... Parts>
-void Print(const Parts&... parts) {
-  std::string line;
-  ((line += printed(parts)), ...);
-  printLine(line);
-}
-template <class... Parts>
-void Alert(const Parts&... parts) {
-  Print("Alert: ", parts...);
-}
 
 }  // namespace ztm::mql4

@@ -27,8 +27,8 @@
 // --tick-size SIZE (prices move in ticks of SIZE) --tick-value MONEY (per tick and lot; 0: none).
 
 #include "base/Utf.h"
-#include "platform/win32/OwnedHandles.h"
 #include "tools/ztm-host/Advisor.h"
+#include "tools/ztm-host/ChartWindow.h"
 #include "tools/ztm-host/Mql4Imports.h"
 #include "tools/ztm-host/Mql4Terminal.h"
 #include "tools/ztm-host/TraderHands.h"
@@ -55,73 +55,6 @@ using namespace ztm::hostsim;
 namespace {
 
 constexpr UINT kTickMs = 100;
-// Posted by the advisor's thread when it has ended: the chart goes with it.
-constexpr UINT kAdvisorEnded = WM_APP + 1;
-
-// Shared by the chart's thread (painting, the close box) and the advisor's thread (ticks); the
-// mutex guards the price history a tick moves and painting reads.
-struct Chart {
-  SimulatedMarket* market = nullptr;
-  std::mutex marketMutex;
-  std::atomic<bool> removeAdvisor{false};
-};
-
-void paintChart(HWND window, const SimulatedMarket& market) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window, &paint);
-  RECT area;
-  GetClientRect(window, &area);
-  FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  const auto& history = market.history();
-  if (history.size() > 1) {
-    double low = history[0], high = history[0];
-    for (double price : history) low = std::min(low, price), high = std::max(high, price);
-    const double range = std::max(high - low, market.point() * 20);
-    const int width = area.right - 60, height = area.bottom - 40;
-    std::vector<POINT> points;
-    for (size_t i = 0; i < history.size(); ++i) {
-      points.push_back({static_cast<LONG>(i * width / (history.size() - 1)),
-                        static_cast<LONG>(20 + (high - history[i]) / range * height)});
-    }
-    win32::OwnedPen pen(CreatePen(PS_SOLID, 1, RGB(0, 200, 0)));
-    {
-      win32::SelectedObject selected(dc, pen.get());
-      Polyline(dc, points.data(), static_cast<int>(points.size()));
-    }
-    wchar_t label[32];
-    std::swprintf(label, 32, L"%.5f", market.bid());
-    SetTextColor(dc, RGB(255, 255, 255));
-    SetBkMode(dc, TRANSPARENT);
-    TextOutW(dc, width + 4, points.back().y - 7, label, static_cast<int>(wcslen(label)));
-  }
-  EndPaint(window, &paint);
-}
-
-LRESULT CALLBACK chartProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* chart = reinterpret_cast<Chart*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  switch (message) {
-    case WM_PAINT:
-      if (chart && chart->market) {
-        std::lock_guard guard(chart->marketMutex);
-        paintChart(window, *chart->market);
-        return 0;
-      }
-      break;
-    case WM_CLOSE:
-      // Removing the advisor from the chart closes its panel first; the chart goes once the
-      // advisor has ended.
-      if (chart) chart->removeAdvisor = true;
-      return 0;
-    case kAdvisorEnded:
-      DestroyWindow(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
 using mql4::REASON_CHARTCHANGE, mql4::REASON_CHARTCLOSE, mql4::REASON_INITFAILED,
     mql4::REASON_PARAMETERS, mql4::REASON_REMOVE;
 
@@ -327,62 +260,20 @@ void runAdvisor(const HostOptions& options, LoadedLibrary& library, Chart& chart
   PostMessageW(window, kAdvisorEnded, 0, 0);
 }
 
-// What the demo shows: a buy, a sell and a pending buy placed through the panel's buttons, and
-// the order table opened from the Tools menu under the panel. Each order is waited for before
-// the next, as each reads the panel's inputs when its tick comes.
-// The panel once it shows, pinned in the chart or, without a chart, standing free; null after
-// half a minute without.
-HWND waitForPanel(const HostOptions& options, HWND window) {
-  using namespace std::chrono_literals;
-  const std::u16string title = options.symbol + u" - " + toUtf16(std::to_string(options.magic));
-  const auto* text = reinterpret_cast<const wchar_t*>(title.c_str());
-  HWND panel = nullptr;
-  for (int i = 0; i < 600 && !(panel && IsWindowVisible(panel)); ++i) {
-    std::this_thread::sleep_for(50ms);
-    panel = options.nonVisual ? FindWindowW(nullptr, text)
-                              : FindWindowExW(window, nullptr, nullptr, text);
-  }
-  return panel;
-}
-
 // A trader who sets the panel's tester speed as soon as it shows, as before a long test.
 void setTesterSpeed(const HostOptions& options, HWND window) {
-  if (HWND panel = waitForPanel(options, window)) {
+  if (HWND panel = waitForPanel(options.nonVisual ? nullptr : window, options.symbol, options.magic)) {
     hostsim::PanelControls(panel).slide("tbSpeed", options.testerSpeed);
   }
 }
 
 void showOrders(const HostOptions& options, Chart& chart, HWND window) {
-  using namespace std::chrono_literals;
-  HWND panel = waitForPanel(options, window);
+  HWND panel = waitForPanel(options.nonVisual ? nullptr : window, options.symbol, options.magic);
   if (!panel) return;
-  const auto orders = [&chart] {
+  placeDemoOrders(panel, [&chart] {
     std::lock_guard guard(chart.marketMutex);
     return chart.market->orders().size();
-  };
-  const auto placed = [&orders](std::size_t count) {
-    for (int i = 0; i < 200 && orders() < count; ++i) std::this_thread::sleep_for(50ms);
-  };
-  hostsim::PanelControls controls(panel);
-  controls.tick("cbPending", false);
-  controls.click("btnBuy");
-  placed(1);
-  controls.click("btnSell");
-  placed(2);
-  controls.tick("cbPending", true);
-  controls.select("cmbPending", 0);
-  controls.type("nudPending", L"300");
-  controls.click("btnBuy");
-  placed(3);
-  controls.tick("cbPending", false);
-  controls.chooseMenuItem("btnTools", "cmsTools", "orderTableToolStripMenuItem");
-}
-
-std::wstring besideExecutable(const wchar_t* name) {
-  wchar_t path[MAX_PATH];
-  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path, length);
-  return folder.substr(0, folder.find_last_of(L"\\/") + 1) + name;
+  });
 }
 
 }  // namespace
@@ -479,25 +370,14 @@ int main(int argc, char** argv) {
   Chart chart;
   chart.market = &market;
 
-  WNDCLASSW windowClass = {};
-  windowClass.lpfnWndProc = chartProc;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = L"ZtmHostChart";
-  RegisterClassW(&windowClass);
-  std::u16string title = options.symbol + u",M1";
   // Another chart of the symbol and period, opened first: it stands there and nothing more.
+  const std::u16string title = options.symbol + u",M1";
   HWND earlier = options.earlierChart
                      ? CreateWindowExW(0, L"STATIC", reinterpret_cast<const wchar_t*>(title.c_str()),
                                        WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 400, 300,
-                                       nullptr, nullptr, windowClass.hInstance, nullptr)
+                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)
                      : nullptr;
-  HWND window = CreateWindowExW(0, windowClass.lpszClassName,
-                                reinterpret_cast<const wchar_t*>(title.c_str()),
-                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20, 940, 700, nullptr,
-                                nullptr, windowClass.hInstance, nullptr);
-  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&chart));
-  ShowWindow(window, SW_SHOWNORMAL);
+  HWND window = openChartWindow(chart, options.symbol);
 
   mql4::TerminalSetup terminal;
   terminal.market = &market;
@@ -526,11 +406,7 @@ int main(int argc, char** argv) {
     trader = std::thread(setTesterSpeed, std::cref(options), window);
   }
 
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+  runChartMessages();
   advisorThread.join();
   if (trader.joinable()) trader.join();
   if (!opened) return 1;

@@ -1,0 +1,42 @@
+#pragma once
+// What both simulated terminals show and do around their advisor: the chart window with its
+// price line, the panel found in it, the demo's trader, and the library's place beside the host.
+
+#include "tools/ztm-host/SimulatedMarket.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace ztm::hostsim {
+
+// Posted by the advisor's thread when it has ended: the chart goes with it.
+constexpr UINT kAdvisorEnded = WM_APP + 1;
+
+// Shared by the chart's thread (painting, the close box) and the advisor's thread (ticks); the
+// mutex guards the price history a tick moves and painting reads.
+struct Chart {
+  SimulatedMarket* market = nullptr;
+  std::mutex marketMutex;
+  std::atomic<bool> removeAdvisor{false};
+};
+
+// The chart window "SYMBOL,M1", shown; closing it asks the advisor to stop
+// (chart.removeAdvisor), and it goes once kAdvisorEnded comes.
+HWND openChartWindow(Chart& chart, const std::u16string& symbol);
+// The chart thread's messages until the chart window is gone.
+void runChartMessages();
+std::wstring besideExecutable(const wchar_t* name);
+// The panel "SYMBOL - MAGIC" once it shows, pinned in `chart` or, without one, standing free;
+// null after half a minute without.
+HWND waitForPanel(HWND chart, const std::u16string& symbol, int magic);
+// The demo's trader: a buy, a sell and a pending buy placed through the panel's buttons, each
+// waited for (`tradesHeld` counts what the broker holds) before the next, as each reads the
+// panel's inputs when its tick comes; then the order table opened from the Tools menu.
+void placeDemoOrders(HWND panel, const std::function<std::size_t()>& tradesHeld);
+
+}  // namespace ztm::hostsim
