@@ -1,0 +1,251 @@
+// The MetaTrader 5 advisor in ztm-host5 on a hedging and on a netting account: what one click on
+// the panel leaves at the trade server (a risk-sized buy with stops, a pending order, Close All,
+// the order table's Close and Edit), and what each refusal the server answers with leaves.
+
+#include "support/BrokerChart.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cmath>
+#include <cwchar>
+#include <iterator>
+#include <string>
+
+using namespace std::chrono_literals;
+using ztm::hostsim::GridHands;
+using ztm::hostsim::PanelControls;
+using ztm::testing::Chart;
+using ztm::testing::count;
+using ztm::testing::eventually;
+using ztm::testing::matches;
+
+namespace {
+
+// What the server holds after its last change: "positions [ ... ] orders [ ... ]".
+std::string lastHoldings(const std::string& output) {
+  const auto at = output.rfind("broker: holds ");
+  if (at == std::string::npos) return "";
+  return output.substr(at + 14, output.find('\n', at) - at - 14);
+}
+
+bool waitForHoldings(const Chart& chart, const std::string& pattern) {
+  const std::regex wanted(pattern);
+  return eventually([&] { return std::regex_search(lastHoldings(chart.output()), wanted); });
+}
+
+struct Account {
+  const char* name;
+  const wchar_t* server;
+};
+const Account kAccounts[] = {{"hedging", L""}, {"netting", L"--netting"}};
+
+class Mt5Account : public ::testing::TestWithParam<int> {
+ protected:
+  const Account& account() const { return kAccounts[GetParam()]; }
+  bool netting() const { return GetParam() == 1; }
+};
+
+TEST_P(Mt5Account, RiskSizedBuyCarriesItsStopsInPoints) {
+  Chart chart(L"MTA", 500 + GetParam(), account().server);
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.marketOrders(L"0.1");
+  const PanelControls panel = chart.panel();
+  // 1% of 10,000 at a stop 200 points away, a point worth 1 a lot: 0.50 lots.
+  panel.select("cmbLotMode", 1);
+  panel.type("nudRisk", L"1");
+  panel.tick("cbSL", true);
+  panel.select("cmbSL", 0);
+  panel.type("nudSL", L"200");
+  panel.tick("cbTP", true);
+  panel.select("cmbTP", 0);
+  panel.type("nudTP", L"400");
+  panel.click("btnBuy");
+  const auto opened = chart.host().waitForLine(
+      R"(broker: opened #(\d+) buy 0\.50 at (\S+) sl (\S+) tp (\S+) magic 50\d)");
+  ASSERT_FALSE(opened.empty()) << chart.output();
+  const double price = std::stod(opened[2]);
+  EXPECT_NEAR(std::stod(opened[3]), price - 0.002, 1e-7) << chart.output();
+  EXPECT_NEAR(std::stod(opened[4]), price + 0.004, 1e-7) << chart.output();
+  EXPECT_FALSE(chart.host().waitForLine(R"(Buy #)" + opened[1] + R"(: 0\.50 lots)").empty());
+}
+
+TEST_P(Mt5Account, PendingBuyAboveTheMarketIsAStopOrder) {
+  Chart chart(L"MTP", 510 + GetParam(), account().server);
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.marketOrders(L"0.2");
+  const PanelControls panel = chart.panel();
+  panel.tick("cbPending", true);
+  panel.select("cmbPending", 0);
+  panel.type("nudPending", L"300");
+  panel.click("btnBuy");
+  EXPECT_TRUE(waitForHoldings(chart, R"(^positions \[ \] orders \[ #\d+ buy-stop 0\.20 at 1\.\d+ )"))
+      << chart.output();
+}
+
+// Two buys and a pending sell, then Close All: nothing of this magic number is left. On a
+// netting account the buys are one position of 0.20.
+TEST_P(Mt5Account, CloseAllLeavesNothing) {
+  Chart chart(L"MTC", 520 + GetParam(), account().server);
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.marketOrders(L"0.1");
+  const PanelControls panel = chart.panel();
+  panel.click("btnBuy");
+  ASSERT_FALSE(chart.host().waitForLine(R"(broker: opened #\d+ buy 0\.10)").empty());
+  panel.click("btnBuy");
+  ASSERT_TRUE(waitForHoldings(chart, netting() ? R"(^positions \[ #\d+ buy 0\.20 at [^;]*; \])"
+                                               : R"(^positions \[ #\d+ buy 0\.10 [^;]*; #\d+ buy 0\.10 [^;]*; \])"))
+      << chart.output();
+  panel.tick("cbPending", true);
+  panel.select("cmbPending", 0);
+  panel.type("nudPending", L"300");
+  panel.click("btnSell");
+  ASSERT_TRUE(waitForHoldings(chart, R"(orders \[ #\d+ sell-stop 0\.10 )")) << chart.output();
+  panel.click("btnCloseAll");
+  EXPECT_TRUE(waitForHoldings(chart, R"(^positions \[ \] orders \[ \]$)")) << chart.output();
+  EXPECT_EQ(matches(chart.output(), "refused"), 0) << chart.output();
+}
+
+// With tickets above 2^31 the table shows the stand-ins, counting down from 2147483647 in the
+// order the advisor first saw them; Close on the position's row and Edit/Confirm of the pending
+// order's stop loss reach the server's own tickets.
+TEST_P(Mt5Account, OrderTableCloseAndEditReachTheServersTickets) {
+  Chart chart(L"MTT", 530 + GetParam(), std::wstring(account().server) + L" --big-tickets");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.marketOrders(L"0.1");
+  const PanelControls panel = chart.panel();
+  panel.click("btnBuy");
+  const auto buy = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.10)");
+  ASSERT_FALSE(buy.empty()) << chart.output();
+  panel.tick("cbPending", true);
+  panel.select("cmbPending", 0);
+  panel.type("nudPending", L"300");
+  panel.click("btnBuy");
+  const auto pending = chart.host().waitForLine(R"(broker: opened #(\d+) buy-stop 0\.10 at (\S+))");
+  ASSERT_FALSE(pending.empty()) << chart.output();
+  ASSERT_GT(std::stoull(buy[1]), 2147483647ULL);
+
+  ASSERT_TRUE(panel.chooseMenuItem("btnTools", "cmsTools", "orderTableToolStripMenuItem"));
+  HWND table = nullptr;
+  const std::wstring title = L"Order Table, MTT - " + std::to_wstring(530 + GetParam());
+  ASSERT_TRUE(eventually([&] {
+    return (table = ztm::hostsim::findShownWindow(L"ZelvanTradeManagerForm", title)) != nullptr;
+  })) << chart.output();
+  GridHands grid(table);
+  ASSERT_TRUE(eventually([&] {
+    return grid.rowOf(L"2147483647") >= 0 && grid.rowOf(L"2147483646") >= 0;
+  })) << chart.output();
+  grid.focus();
+  const auto clickCell = [&grid](const wchar_t* ticket, const wchar_t* header) {
+    grid.moveTo(grid.rowOf(ticket), grid.columnOf(header));
+    return grid.clickCurrent();
+  };
+
+  ASSERT_TRUE(clickCell(L"2147483646", L"Edit"));
+  ASSERT_TRUE(clickCell(L"2147483646", L"Stop Loss"));
+  HWND editor = nullptr;
+  ASSERT_TRUE(eventually([&] { return (editor = grid.editor()) != nullptr; }));
+  wchar_t stopLoss[32];
+  std::swprintf(stopLoss, 32, L"%.5f", std::stod(pending[2]) - 0.002);
+  grid.typeInEditor(editor, stopLoss);
+  ASSERT_TRUE(eventually([&] { return grid.editor() == nullptr; }));
+  ASSERT_TRUE(clickCell(L"2147483646", L"Edit"));  // now Confirm
+  const std::string expected(stopLoss, stopLoss + std::wcslen(stopLoss));
+  EXPECT_FALSE(chart.host()
+                   .waitForLine("broker: modified #" + pending[1] + " buy-stop 0.10 at \\S+ sl " + expected)
+                   .empty())
+      << chart.output();
+
+  ASSERT_TRUE(clickCell(L"2147483647", L"Close"));
+  eventually([&] { return !ztm::testing::dismissReports(chart.host(), IDYES).empty(); }, 3s);
+  EXPECT_TRUE(waitForHoldings(chart, R"(^positions \[ \] orders \[ #)" + pending[1] + " ")) << chart.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Accounts, Mt5Account, ::testing::Range(0, 2),
+                         [](const auto& info) { return std::string(kAccounts[info.param].name); });
+
+struct Refusal {
+  const char* name;
+  const wchar_t* server;
+  int refused;            // requests the server refused
+  const char* holdings;   // what it holds after the click (a pattern); "": it never changed
+  const char* report;     // the advisor's one report (a pattern)
+};
+
+// A buy of 0.10 with a stop loss 200 points and a take profit 400 points away.
+const Refusal kRefusals[] = {
+    {"a requote, then the fresh price", L"--fault 10004:1", 1,
+     R"(^positions \[ #\d+ buy 0\.10 )", R"(Buy #\d+: 0\.10 lots)"},
+    {"the price changed twice", L"--fault 10020:2", 2, R"(^positions \[ #\d+ buy 0\.10 )",
+     R"(Buy #\d+: 0\.10 lots)"},
+    {"no quotes once", L"--fault 10021:1", 1, R"(^positions \[ #\d+ buy 0\.10 )",
+     R"(Buy #\d+: 0\.10 lots)"},
+    {"too many requests on every try: three tries", L"--fault 10024:5", 3, "",
+     R"(Buy 0\.10 lots at \S+, stop loss \S+, take profit \S+ failed, retcode 10024)"},
+    {"the market closed: not tried again", L"--fault 10018:5", 1, "",
+     R"(Buy [^\n]* failed, retcode 10018)"},
+    {"no money: not tried again", L"--fault 10019:5", 1, "",
+     R"(Buy [^\n]* failed, retcode 10019)"},
+    {"invalid stops: not tried again", L"--fault 10016:5", 1, "",
+     R"(Buy [^\n]* failed, retcode 10016)"},
+    {"a stop inside the stop level: not sent", L"--stop-level 250", 0, "",
+     R"(Buy not sent: [^\n]* inside the server's stop level of 250 points)"},
+    {"a symbol that fills IOC only", L"--filling ioc", 0, R"(^positions \[ #\d+ buy 0\.10 )",
+     R"(Buy #\d+: 0\.10 lots)"},
+    {"a symbol that allows neither FOK nor IOC", L"--filling return", 0,
+     R"(^positions \[ #\d+ buy 0\.10 )", R"(Buy #\d+: 0\.10 lots)"},
+    {"netting: a requote, then the fresh price", L"--netting --fault 10004:1", 1,
+     R"(^positions \[ #\d+ buy 0\.10 )", R"(Buy #\d+: 0\.10 lots)"},
+};
+
+class Mt5Refusal : public ::testing::TestWithParam<int> {};
+
+TEST_P(Mt5Refusal, OneClickLeavesWhatTheServerMustHold) {
+  const Refusal& refusal = kRefusals[GetParam()];
+  SCOPED_TRACE(refusal.name);
+  Chart chart(L"MTR", 600 + GetParam(), refusal.server);
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.marketOrders(L"0.1");
+  const PanelControls panel = chart.panel();
+  panel.tick("cbSL", true);
+  panel.select("cmbSL", 0);
+  panel.type("nudSL", L"200");
+  panel.tick("cbTP", true);
+  panel.select("cmbTP", 0);
+  panel.type("nudTP", L"400");
+  panel.click("btnBuy");
+  ASSERT_FALSE(chart.host().waitForLine(refusal.report).empty()) << chart.output();
+  const std::string output = chart.output();
+  EXPECT_EQ(count(output, "broker: refused "), refusal.refused) << output;
+  EXPECT_EQ(matches(output, refusal.report), 1) << "one report for the click\n" << output;
+  if (*refusal.holdings) {
+    EXPECT_TRUE(std::regex_search(lastHoldings(output), std::regex(refusal.holdings))) << output;
+  } else {
+    EXPECT_EQ(count(output, "broker: holds "), 0) << "the server holds nothing\n" << output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Retcodes, Mt5Refusal,
+                         ::testing::Range(0, static_cast<int>(std::size(kRefusals))));
+
+// Close All over two positions whose first close is requoted on all three tries: told once, and
+// the basket finishes on the next tick.
+TEST(Mt5Basket, CloseAllFinishesAfterARefusedClose) {
+  Chart chart(L"MTB", 700, L"--fault 10004:3@2");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.marketOrders(L"0.1");
+  const PanelControls panel = chart.panel();
+  panel.click("btnBuy");
+  ASSERT_FALSE(chart.host().waitForLine(R"(broker: opened #\d+ buy 0\.10)").empty());
+  panel.click("btnBuy");
+  ASSERT_TRUE(waitForHoldings(chart, R"(^positions \[ #\d+ buy [^;]*; #\d+ buy [^;]*; \])"))
+      << chart.output();
+  panel.click("btnCloseAll");
+  EXPECT_TRUE(waitForHoldings(chart, R"(^positions \[ \] orders \[ \]$)")) << chart.output();
+  const std::string output = chart.output();
+  EXPECT_EQ(count(output, "broker: refused "), 3) << output;
+  EXPECT_EQ(matches(output, R"(Closing 0\.10 lots of #\d+ failed, retcode 10004)"), 1) << output;
+}
+
+}  // namespace
