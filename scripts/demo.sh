@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# demo.sh [--seconds N] [--out FILE] [--headless] [--no-build] [-- HOST-ARGS...]
+# demo.sh [--mt5] [--seconds N] [--out FILE] [--headless] [--no-build] [-- HOST-ARGS...]
 # Builds the windows preset (i686, as shipped) and runs the simulated host, ztm-host.exe, under
 # 32-bit Wine; where that cannot run, the windows-x64 build under wine64, after saying so.
 # On your display (DISPLAY set): until you close it. Without a display, or with --headless: on a
 # private Xvfb display, where it takes a screenshot after N seconds (default 10) into FILE
 # (default out/demo.png) and then ends the host.
+# With --mt5: MetaTrader 5's advisor in ztm-host5.exe, which only the windows-x64 build has
+# (MetaTrader 5 is 64-bit), under wine64.
 # The demo keeps its own prefix (build/PRESET/wine-demo), so the host's settings persist between
 # demos; delete that folder for a first-run demo.
 set -uo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 root="$PWD"
-seconds=10 out="$root/out/demo.png" headless=0 build=1 inner=0
+seconds=10 out="$root/out/demo.png" headless=0 build=1 inner=0 mt5=0
 host_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -20,8 +22,9 @@ while [ $# -gt 0 ]; do
     --headless) headless=1; shift ;;
     --no-build) build=0; shift ;;
     --inner) inner=1; shift ;;
+    --mt5) mt5=1; shift ;;
     --) shift; host_args=("$@"); break ;;
-    *) echo "usage: $0 [--seconds N] [--out FILE] [--headless] [--no-build] [-- HOST-ARGS...]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--mt5] [--seconds N] [--out FILE] [--headless] [--no-build] [-- HOST-ARGS...]" >&2; exit 2 ;;
   esac
 done
 
@@ -33,12 +36,17 @@ source scripts/wine-common.sh
 preset="${ZTM_DEMO_PRESET:-}"
 if [ -z "$preset" ]; then
   bash scripts/setup.sh || exit 1
-  { read -r preset; read -r road; } < <(ztm_windows_preset)
+  if [ "$mt5" -eq 1 ]; then
+    preset=windows-x64 road="MetaTrader 5: the windows-x64 build under wine64"
+  else
+    { read -r preset; read -r road; } < <(ztm_windows_preset)
+  fi
   echo "demo: $road"
   export ZTM_DEMO_PRESET="$preset"
 fi
 ztm_use_preset "$preset"
 host="$root/build/$preset/tools/ztm-host/ztm-host.exe"
+[ "$mt5" -eq 1 ] && host="$root/build/$preset/tools/ztm-host/ztm-host5.exe"
 export WINEPREFIX="${WINEPREFIX:-$root/build/$preset/wine-demo}"
 
 if [ "$inner" -eq 1 ]; then
@@ -90,4 +98,6 @@ if [ -n "${DISPLAY:-}" ] && [ "$headless" -eq 0 ]; then
   exit "$status"
 fi
 
-exec scripts/with-xvfb.sh bash scripts/demo.sh --inner --no-build --seconds "$seconds" --out "$out" -- "${host_args[@]}"
+mt5_flag=()
+[ "$mt5" -eq 1 ] && mt5_flag=(--mt5)
+exec scripts/with-xvfb.sh bash scripts/demo.sh "${mt5_flag[@]}" --inner --no-build --seconds "$seconds" --out "$out" -- "${host_args[@]}"
