@@ -2,7 +2,9 @@
 //| ZelvanTradeManager.mq5: the Expert Advisor that drives the panel |
 //| in MetaTrader 5. It opens the panel in its chart, hands it every |
 //| tick and its own positions and pending orders, and carries out   |
-//| what the trader asks for: orders, closes and order commands.     |
+//| what the trader asks for: orders, closes, order commands,        |
+//| trailing stop, break-even, global stop loss and take profit,     |
+//| timed actions and partial closes.                                |
 //| Written in the part of MQL5 that is also C++, so the project's   |
 //| simulated terminal runs this very file.                          |
 //| Own trades: positions and pending orders of the chart's symbol   |
@@ -34,8 +36,18 @@ int    g_lotDigits   = 2;     // decimals of the lot step, for lots sent and tol
 // Baskets being closed, a bit per close slot: once started, a basket is closed on the ticks
 // that follow until none of its trades is left, whatever the server refused meanwhile.
 int    g_baskets     = 0;
-// Refusals told already, ";what;" each: a basket's refusal comes back on every tick, told once.
+// Refusals told already, ";what;" each: a basket's or a trailing stop's refusal comes back on
+// every tick, told once.
 string g_toldFaults  = ";";
+bool   g_tradingPaused = false; // trading is off: automated actions wait, said once
+int    g_ownPositions = -1;     // own positions at the last tick, to notice positions that went
+string g_lastSecond  = "";      // market time of the last once-a-second pass
+string g_levels      = "";      // partial-close levels "points:percent;..."
+// Trailing stop, break-even and global stop loss and take profit as the panel last gave them:
+// the trader edits them, so they are read once a second, not on every tick.
+bool   g_trailing = false, g_breakEven = false, g_globalLoss = false, g_globalProfit = false;
+int    g_tsStart = 0, g_tsDistance = 0, g_tsStep = 0, g_beStart = 0, g_beGain = 0;
+double g_lossLimit = 0, g_profitTarget = 0;
 
 double BidPrice()
   {
@@ -96,11 +108,22 @@ bool FirstTime(string fault)
    return true;
   }
 
+void Forget(string faultPrefix)
+  {
+   int at = StringFind(g_toldFaults, ";" + faultPrefix);
+   while(at >= 0)
+     {
+      int end = StringFind(g_toldFaults, ";", at + 1);
+      g_toldFaults = StringSubstr(g_toldFaults, 0, at) + StringSubstr(g_toldFaults, end);
+      at = StringFind(g_toldFaults, ";" + faultPrefix);
+     }
+  }
+
 // While baskets are being closed the same refusal comes back on every tick: told once, and
 // still written to the journal each time.
 void ReportRefusal(string text)
   {
-   if(g_baskets != 0 && !FirstTime(text))
+   if(g_baskets != 0 && !FirstTime("basket:" + text))
       Print(text);
    else
       Report(text, true);
@@ -321,7 +344,7 @@ void CloseBasket(int slot)
         {
          g_baskets &= ~(1 << slot);
          if(g_baskets == 0)
-            g_toldFaults = ";";
+            Forget("basket:");
          return;
         }
      }
@@ -517,8 +540,11 @@ bool CommandValue(string command, string key, double &value)
    return true;
   }
 
-// New stops for a position, or a new price and stops for a pending order.
-void Modify(ulong ticket, bool position, double price, double stopLoss, double takeProfit)
+// New stops for a position, or a new price and stops for a pending order. `action` names an
+// automated change ("Trailing stop", "Break-even"), whose refusals are told once per ticket and
+// retcode; "" for the trader's own command, told every time.
+void Modify(ulong ticket, bool position, double price, double stopLoss, double takeProfit,
+            string action)
   {
    MqlTradeRequest request = {};
    MqlTradeResult result = {};
@@ -540,11 +566,26 @@ void Modify(ulong ticket, bool position, double price, double stopLoss, double t
      }
    string what = "#" + IntegerToString(ticket) + ": stop loss " + PriceText(stopLoss) +
                  ", take profit " + PriceText(takeProfit) + ", price " + PriceText(price);
-   if(Send(request, result))
-      Report("Modified " + what, false);
+   string fault = IntegerToString(ticket) + ":" + action + ":";
+   if(!Send(request, result))
+     {
+      // A change that changes nothing is no failure.
+      if(result.retcode == TRADE_RETCODE_NO_CHANGES)
+         return;
+      string text = (action == "" ? "" : action + ": ") + Failure("Modifying " + what, result);
+      if(action == "" || FirstTime(fault + IntegerToString(result.retcode)))
+         Report(text, true);
+      else
+         Print(text);
+      return;
+     }
+   if(action != "")
+      Forget(fault);
+   // Every step of a trailing stop would be a box: the journal has them.
+   if(action == "Trailing stop")
+      Print("Modified ", what);
    else
-      if(result.retcode != TRADE_RETCODE_NO_CHANGES)
-         Report(Failure("Modifying " + what, result), true);
+      Report("Modified " + what, false);
   }
 
 // A position turned round at the same volume: on a netting account one deal of twice the volume
@@ -591,14 +632,15 @@ void CarryOut(string command)
       CommandValue(command, ZTM_KEY_TAKE_PROFIT, takeProfit);
       if(position || !CommandValue(command, ZTM_KEY_OPEN_PRICE, price))
          price = open;
-      Modify(ticket, position, price, stopLoss, takeProfit);
+      Modify(ticket, position, price, stopLoss, takeProfit, "");
      }
    else
       if(CommandValue(command, ZTM_KEY_PARTIAL_CLOSE, value))
          CloseTicket(ticket, position, value);
       else
          if(CommandValue(command, ZTM_KEY_BREAK_EVEN, value))
-            Modify(ticket, position, open, buy ? open + value * Point() : open - value * Point(), target);
+            Modify(ticket, position, open, buy ? open + value * Point() : open - value * Point(), target,
+                   "");
          else
             if(CommandValue(command, ZTM_KEY_REVERSE, value))
               {
@@ -643,9 +685,11 @@ void SendSnapshot()
            AccountInfoDouble(ACCOUNT_EQUITY), 1.0);
   }
 
-// The panel's mirror of the own positions and pending orders, by the panel's tickets.
-void Synchronise()
+// The panel's mirror of the own positions and pending orders, by the panel's tickets. Returns
+// how many own positions there are.
+int Synchronise()
   {
+   int positions = 0;
    startSynchronize(Symbol(), MagicNumber);
    for(int i = 0; i < PositionsTotal(); i++)
      {
@@ -656,6 +700,7 @@ void Synchronise()
                      PositionGetDouble(POSITION_VOLUME), PositionGetDouble(POSITION_PRICE_OPEN),
                      PositionGetDouble(POSITION_SL), PositionGetDouble(POSITION_TP), PositionMoney(),
                      ProfitPoints());
+      positions++;
      }
    for(int i = 0; i < OrdersTotal(); i++)
      {
@@ -667,6 +712,206 @@ void Synchronise()
                      OrderGetDouble(ORDER_SL), OrderGetDouble(ORDER_TP), 0, 0);
      }
    endSynchronize(Symbol(), MagicNumber);
+   return positions;
+  }
+
+void ReadManagementValues()
+  {
+   g_trailing = getTSValue(Symbol(), MagicNumber, 0) == 1;
+   g_breakEven = getBEValue(Symbol(), MagicNumber, 0) == 1;
+   g_globalLoss = getGlobalSLValue(Symbol(), MagicNumber, 0) != 0;
+   g_globalProfit = getGlobalTPValue(Symbol(), MagicNumber, 0) != 0;
+   if(g_trailing)
+     {
+      g_tsStart = getTSValue(Symbol(), MagicNumber, 1);
+      g_tsDistance = getTSValue(Symbol(), MagicNumber, 2);
+      g_tsStep = getTSValue(Symbol(), MagicNumber, 3);
+     }
+   if(g_breakEven)
+     {
+      g_beStart = getBEValue(Symbol(), MagicNumber, 1);
+      g_beGain = getBEValue(Symbol(), MagicNumber, 2);
+     }
+   // The stop loss is a loss whichever sign the trader gave it.
+   if(g_globalLoss)
+      g_lossLimit = MathAbs(getGlobalSLValue(Symbol(), MagicNumber, 1));
+   if(g_globalProfit)
+      g_profitTarget = getGlobalTPValue(Symbol(), MagicNumber, 1);
+  }
+
+// What the server would refuse is said once and not sent: a stop closer to the price than its
+// stop level, or any change while the selected position's stop or target is inside its freeze
+// level (it may leave it on a later tick).
+bool ServerWouldTake(ulong ticket, string action, double stop, double price)
+  {
+   double level = (double)SymbolInfoInteger(Symbol(), SYMBOL_TRADE_STOPS_LEVEL);
+   if(MathAbs(price - stop) < level * Point() - Point() / 2)
+     {
+      if(FirstTime(IntegerToString(ticket) + ":" + action + ":stop level"))
+         Report(action + " for #" + IntegerToString(ticket) + " not sent: " + PriceText(stop) +
+                " is inside the server's stop level of " + DoubleToString(level, 0) + " points", true);
+      return false;
+     }
+   double freeze = (double)SymbolInfoInteger(Symbol(), SYMBOL_TRADE_FREEZE_LEVEL);
+   double reach = freeze * Point() + Point() / 2;
+   double sl = PositionGetDouble(POSITION_SL), tp = PositionGetDouble(POSITION_TP);
+   if(freeze > 0 && ((sl != 0 && MathAbs(price - sl) <= reach) || (tp != 0 && MathAbs(price - tp) <= reach)))
+     {
+      if(FirstTime(IntegerToString(ticket) + ":" + action + ":freeze level"))
+         Report(action + " for #" + IntegerToString(ticket) + " not sent: its stop or target " +
+                "is inside the server's freeze level of " + DoubleToString(freeze, 0) + " points", true);
+      return false;
+     }
+   return true;
+  }
+
+// Trailing stop and break-even per position, in points; the global stop loss and take profit
+// on the sum of the positions' money.
+void ManagePositions()
+  {
+   if(!g_trailing && !g_breakEven && !g_globalLoss && !g_globalProfit)
+      return;
+   double total = 0;
+   int positions = 0;
+   for(int i = PositionsTotal() - 1; i >= 0; i--)
+     {
+      ulong ticket = PositionGetTicket(i);
+      if(ticket == 0 || !IsOwnPosition())
+         continue;
+      bool buy = PositionGetInteger(POSITION_TYPE) == POSITION_TYPE_BUY;
+      int direction = buy ? 1 : -1;
+      int points = ProfitPoints();
+      double open = PositionGetDouble(POSITION_PRICE_OPEN);
+      double exit = buy ? BidPrice() : AskPrice();
+      total += PositionMoney();
+      positions++;
+      if(g_breakEven && points >= g_beStart)
+        {
+         double target = NormalizeDouble(open + direction * g_beGain * Point(), Digits());
+         double stop = PositionGetDouble(POSITION_SL);
+         if((stop == 0 || (buy && stop < target) || (!buy && stop > target)) &&
+            ServerWouldTake(ticket, "Break-even", target, exit))
+            Modify(ticket, true, open, target, PositionGetDouble(POSITION_TP), "Break-even");
+        }
+      if(g_trailing && points >= g_tsStart && PositionSelectByTicket(ticket))
+        {
+         double target = NormalizeDouble(exit - direction * g_tsDistance * Point(), Digits());
+         double stop = PositionGetDouble(POSITION_SL);
+         double step = g_tsStep * Point();
+         if((stop == 0 || (buy && target >= stop + step) || (!buy && target <= stop - step)) &&
+            ServerWouldTake(ticket, "Trailing stop", target, exit))
+            Modify(ticket, true, open, target, PositionGetDouble(POSITION_TP), "Trailing stop");
+        }
+     }
+   if(positions == 0)
+      return;
+   // Already closing them: the baskets finish on their own.
+   if((g_baskets & ((1 << ZTM_SLOT_CLOSE_SELLS) | (1 << ZTM_SLOT_CLOSE_BUYS))) != 0)
+      return;
+   bool lossHit = g_globalLoss && total <= -g_lossLimit;
+   bool profitHit = g_globalProfit && total >= g_profitTarget;
+   if(!lossHit && !profitHit)
+      return;
+   string rule = lossHit ? "Global stop loss" : "Global take profit";
+   Report(rule + " reached at " + DoubleToString(total, 2) + ": closing the positions", false);
+   CloseOrders(ZTM_SLOT_CLOSE_SELLS);
+   CloseOrders(ZTM_SLOT_CLOSE_BUYS);
+  }
+
+// Timed close and open: carried out when the market clock passes the moment the panel gives;
+// while trading is off, or when the clock first shows it long after the moment (the first tick
+// after a weekend), told as missed instead.
+void RunTimedActions(string before, string now, bool trading)
+  {
+   for(int type = 0; type < 3; type++)
+     {
+      string moment = getTimeToCloseBuySell(Symbol(), MagicNumber, type);
+      if(moment == "" || moment <= before || moment > now)
+         continue;
+      if(!trading)
+        {
+         Report("Timed action at " + moment + " missed: trading was not allowed", true);
+         continue;
+        }
+      if(TimeCurrent() - StringToTime(moment) > 5)
+        {
+         Report("Timed action at " + moment + " missed: no price came until " + now, true);
+         continue;
+        }
+      Report("Timed action at " + moment, false);
+      if(type == 0)
+         CloseOrders(ZTM_SLOT_CLOSE_ALL);
+      else
+         OpenOrder(type == 1 ? 1 : 0, false);
+     }
+  }
+
+bool LevelDone(string done, int level)
+  {
+   return StringFind(";" + done + ";", ";" + IntegerToString(level) + ";") >= 0;
+  }
+
+// Partial-close levels: each level once per position. A partly closed position keeps its
+// ticket, and with it its record of the levels done.
+void ManagePartialCloses()
+  {
+   if(g_levels == "")
+      return;
+   for(int i = PositionsTotal() - 1; i >= 0; i--)
+     {
+      ulong ticket = PositionGetTicket(i);
+      if(ticket == 0 || !IsOwnPosition())
+         continue;
+      int panelTicket = PanelTicket(ticket);
+      int points = ProfitPoints();
+      string done = getCompletedPartialClose(Symbol(), MagicNumber, panelTicket);
+      string rest = g_levels + ";";
+      while(StringLen(rest) > 0)
+        {
+         int end = StringFind(rest, ";");
+         string item = StringSubstr(rest, 0, end);
+         rest = StringSubstr(rest, end + 1);
+         int colon = StringFind(item, ":");
+         double levelPoints = StringToDouble(StringSubstr(item, 0, colon));
+         double percent = StringToDouble(StringSubstr(item, colon + 1));
+         // A level is known by its points, which no other level in use has.
+         int level = (int)MathRound(levelPoints);
+         bool reached = levelPoints > 0 ? points >= levelPoints : points <= levelPoints;
+         if(!reached || LevelDone(done, level))
+            continue;
+         int closed = CloseTicket(ticket, true, percent);
+         // Below the smallest lot the level is counted as done: not tried, nor told, again.
+         if(closed == -2 || (closed == 0 && PositionSelectByTicket(ticket)))
+            addCompletedPartialClose(Symbol(), MagicNumber, panelTicket, panelTicket, level, 1);
+         else
+            if(closed == 0)
+               removeTicketFromPartialCloseList(Symbol(), MagicNumber, panelTicket);
+         // The position has changed: its further levels wait for the next tick.
+         break;
+        }
+     }
+  }
+
+// Records of positions that are no longer open.
+void ForgetGoneTickets()
+  {
+   string rest = getPartialCloseTicketsList(Symbol(), MagicNumber);
+   if(rest == "")
+      return;
+   rest = rest + ";";
+   while(StringLen(rest) > 0)
+     {
+      int end = StringFind(rest, ";");
+      int ticket = (int)StringToInteger(StringSubstr(rest, 0, end));
+      rest = StringSubstr(rest, end + 1);
+      if(!PositionSelectByTicket(TerminalTicket(ticket)))
+         removeTicketFromPartialCloseList(Symbol(), MagicNumber, ticket);
+     }
+  }
+
+bool TradingAllowed()
+  {
+   return MQLInfoInteger(MQL_TRADE_ALLOWED) != 0 && TerminalInfoInteger(TERMINAL_TRADE_ALLOWED) != 0;
   }
 
 bool Testing()
@@ -674,8 +919,12 @@ bool Testing()
    return MQLInfoInteger(MQL_TESTER) != 0;
   }
 
+// What every start does, the first or after a reinitialisation.
 int Started()
   {
+   g_lastSecond = TimeToString(TimeCurrent(), TIME_DATE | TIME_SECONDS);
+   g_levels = getPartialCloseList(Symbol(), MagicNumber);
+   ReadManagementValues();
    if(!Testing())
       EventSetMillisecondTimer(200);
    return INIT_SUCCEEDED;
@@ -742,12 +991,41 @@ void Serve()
       return;
      }
    SendSnapshot();
+   // Trading switched off (Algo Trading): what the advisor does on its own waits, said once, and
+   // goes on by itself when trading is back.
+   bool trading = TradingAllowed();
+   if(trading == g_tradingPaused)
+     {
+      g_tradingPaused = !trading;
+      if(trading)
+         Report("Trading is allowed again: trailing stops, closes and timed actions go on", false);
+      else
+         Report("Trading is not allowed: trailing stops, closes and timed actions wait", true);
+     }
    if(Testing())
       testerSpeed(Symbol(), MagicNumber);
-   Synchronise();
+   int ownPositions = Synchronise();
    PollSlots();
    DrainCommands();
-   ContinueBaskets();
+   if(trading)
+     {
+      ContinueBaskets();
+      ManagePositions();
+     }
+   // What changes only when the trader edits it is read once a second of market time.
+   string now = TimeToString(TimeCurrent(), TIME_DATE | TIME_SECONDS);
+   if(now != g_lastSecond)
+     {
+      RunTimedActions(g_lastSecond, now, trading);
+      g_lastSecond = now;
+      g_levels = getPartialCloseList(Symbol(), MagicNumber);
+      ReadManagementValues();
+     }
+   if(trading)
+      ManagePartialCloses();
+   if(ownPositions < g_ownPositions)
+      ForgetGoneTickets();
+   g_ownPositions = ownPositions;
   }
 
 void OnTick()

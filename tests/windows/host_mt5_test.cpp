@@ -143,6 +143,12 @@ TEST_P(Mt5Account, OrderTableCloseAndEditReachTheServersTickets) {
   };
 
   ASSERT_TRUE(clickCell(L"2147483646", L"Edit"));
+  ASSERT_TRUE(eventually([&] {
+    const auto lines = grid.content();
+    const int row = grid.rowOf(L"2147483646") + 1;
+    return row > 0 && lines[static_cast<std::size_t>(row)]
+                           [static_cast<std::size_t>(grid.columnOf(L"Edit"))] == L"Confirm";
+  })) << "the row is being edited";
   ASSERT_TRUE(clickCell(L"2147483646", L"Stop Loss"));
   HWND editor = nullptr;
   ASSERT_TRUE(eventually([&] { return (editor = grid.editor()) != nullptr; }));
@@ -160,6 +166,42 @@ TEST_P(Mt5Account, OrderTableCloseAndEditReachTheServersTickets) {
   ASSERT_TRUE(clickCell(L"2147483647", L"Close"));
   eventually([&] { return !ztm::testing::dismissReports(chart.host(), IDYES).empty(); }, 3s);
   EXPECT_TRUE(waitForHoldings(chart, R"(^positions \[ \] orders \[ #)" + pending[1] + " ")) << chart.output();
+}
+
+// A level at -1 point closing half, which a fresh buy reaches at once (its spread is a loss):
+// closed once, and the rest goes on under the same ticket.
+TEST_P(Mt5Account, APartialCloseLevelClosesHalfOnce) {
+  Chart chart(L"MTL", 540 + GetParam(), account().server);
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.setOptions([](HWND window, const ztm::hostsim::FormControls&) {
+    ztm::testing::addLevel(window, L"-1");
+  });
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  chart.marketOrders(L"0.5");
+  chart.panel().click("btnBuy");
+  const auto opened = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.50)");
+  ASSERT_FALSE(opened.empty()) << chart.output();
+  ASSERT_FALSE(chart.host().waitForLine("broker: closed 0.25 of #" + opened[1] + " ").empty())
+      << chart.output();
+  EXPECT_TRUE(chart.waitTicks(50)) << chart.output();
+  EXPECT_EQ(count(chart.output(), "broker: closed"), 1) << chart.output();
+  EXPECT_TRUE(std::regex_search(lastHoldings(chart.output()),
+                                std::regex("^positions \\[ #" + opened[1] + " buy 0\\.25 ")))
+      << chart.output();
+}
+
+// A trailing stop 100 points behind from the first tick on: the server's stop goes 100 points
+// under the bid, which is 12 points (the spread) under the buy's price, give or take what the
+// price walked before the advisor read the trailing stop.
+TEST_P(Mt5Account, ATrailingStopMovesTheServersStop) {
+  Chart chart(L"MTS", 550 + GetParam(), account().server);
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.buyUnderATrailingStop();
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  const auto modified =
+      chart.host().waitForLine(R"(broker: modified #\d+ buy 0\.10 at (\S+) sl (\S+) )");
+  ASSERT_FALSE(modified.empty()) << chart.output();
+  EXPECT_NEAR(std::stod(modified[2]), std::stod(modified[1]) - 0.00112, 0.0006) << chart.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Accounts, Mt5Account, ::testing::Range(0, 2),
