@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # check-version.sh VERSION RC: fails unless every place that shows the product's version shows
 # VERSION, the root CMakeLists.txt's (CMake passes it): the DLL's version resource RC as CMake
-# wrote it from its template, the advisor's #property version and start-up line, the packages'
-# names. The advisor's #property is MAJOR.MINOR with the minor in two digits ("1.00"), as MQL4
-# takes it; the patch number shows in its start-up line.
+# wrote it from its template, both advisors' (MetaTrader 4's and 5's) #property version and
+# start-up line, the packages' names. An advisor's #property is MAJOR.MINOR with the minor in two
+# digits ("1.00"), as MQL4 and MQL5 take it; the patch number shows in its start-up line.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,7 +13,6 @@ if [ $# -ne 2 ]; then
 fi
 version="$1" rc="$2"
 IFS=. read -r major minor patch <<<"$version"
-advisor="$root/mql4/Experts/ZelvanTradeManager.mq4"
 failures=0
 
 # expect WHAT FOUND WANTED
@@ -36,13 +35,16 @@ expect "resource ProductName" "$(rc_string ProductName)" "Zelvan Trade Manager"
 expect "version numbers written into the resource template" \
   "$(grep -cE '[0-9]+[.,][0-9]+[.,][0-9]+' "$root/host/win32/ZelvanTradeManager.rc.in")" 0
 
-expect "advisor #property version" \
-  "$(sed -n 's/^#property version *"\(.*\)"\r*$/\1/p' "$advisor")" "$(printf '%d.%02d' "$major" "$minor")"
-expect "advisor ZTM_PRODUCT_VERSION" \
-  "$(sed -n 's/^#define ZTM_PRODUCT_VERSION "\(.*\)"\r*$/\1/p' "$advisor")" "$version"
-# The start-up line is the first statement of OnInit and prints that define.
-expect "advisor start-up line" \
-  "$(sed -n '/^int OnInit()/,/^  }/p' "$advisor" | sed -n '3p' | grep -c 'Print("Zelvan Trade Manager ", ZTM_PRODUCT_VERSION, ')" 1
+for advisor in "$root/mql4/Experts/ZelvanTradeManager.mq4" "$root/mql5/Experts/ZelvanTradeManager.mq5"; do
+  name="${advisor##*/}"
+  expect "$name #property version" \
+    "$(sed -n 's/^#property version *"\(.*\)"\r*$/\1/p' "$advisor")" "$(printf '%d.%02d' "$major" "$minor")"
+  expect "$name ZTM_PRODUCT_VERSION" \
+    "$(sed -n 's/^#define ZTM_PRODUCT_VERSION "\(.*\)"\r*$/\1/p' "$advisor")" "$version"
+  # The start-up line is the first statement of OnInit and prints that define.
+  expect "$name start-up line" \
+    "$(sed -n '/^int OnInit()/,/^  }/p' "$advisor" | sed -n '3p' | grep -c 'Print("Zelvan Trade Manager ", ZTM_PRODUCT_VERSION, ')" 1
+done
 
 expect "package name" "$(bash "$root/scripts/package.sh" --name)" "ZelvanTradeManager-$version"
 expect "version numbers written into the installer" \
