@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <iterator>
 #include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 using ztm::hostsim::GridHands;
@@ -33,6 +34,28 @@ std::string lastHoldings(const std::string& output) {
 bool waitForHoldings(const Chart& chart, const std::string& pattern) {
   const std::regex wanted(pattern);
   return eventually([&] { return std::regex_search(lastHoldings(chart.output()), wanted); });
+}
+
+// The order table opened from the panel's Tools menu, once it shows a row for each of `tickets`.
+HWND openOrderTable(const Chart& chart, const std::wstring& panelTitle,
+                    const std::vector<std::wstring>& tickets) {
+  if (!chart.panel().chooseMenuItem("btnTools", "cmsTools", "orderTableToolStripMenuItem")) {
+    return nullptr;
+  }
+  HWND table = nullptr;
+  eventually([&] {
+    table = ztm::hostsim::findShownWindow(L"ZelvanTradeManagerForm", L"Order Table, " + panelTitle);
+    return table != nullptr;
+  });
+  if (!table) return nullptr;
+  GridHands grid(table);
+  const bool shown = eventually([&] {
+    for (const auto& ticket : tickets) {
+      if (grid.rowOf(ticket) < 0) return false;
+    }
+    return true;
+  });
+  return shown ? table : nullptr;
 }
 
 struct Account {
@@ -126,16 +149,10 @@ TEST_P(Mt5Account, OrderTableCloseAndEditReachTheServersTickets) {
   ASSERT_FALSE(pending.empty()) << chart.output();
   ASSERT_GT(std::stoull(buy[1]), 2147483647ULL);
 
-  ASSERT_TRUE(panel.chooseMenuItem("btnTools", "cmsTools", "orderTableToolStripMenuItem"));
-  HWND table = nullptr;
-  const std::wstring title = L"Order Table, MTT - " + std::to_wstring(530 + GetParam());
-  ASSERT_TRUE(eventually([&] {
-    return (table = ztm::hostsim::findShownWindow(L"ZelvanTradeManagerForm", title)) != nullptr;
-  })) << chart.output();
+  HWND table = openOrderTable(chart, L"MTT - " + std::to_wstring(530 + GetParam()),
+                              {L"2147483647", L"2147483646"});
+  ASSERT_NE(table, nullptr) << chart.output();
   GridHands grid(table);
-  ASSERT_TRUE(eventually([&] {
-    return grid.rowOf(L"2147483647") >= 0 && grid.rowOf(L"2147483646") >= 0;
-  })) << chart.output();
   grid.focus();
   const auto clickCell = [&grid](const wchar_t* ticket, const wchar_t* header) {
     grid.moveTo(grid.rowOf(ticket), grid.columnOf(header));
@@ -202,6 +219,32 @@ TEST_P(Mt5Account, ATrailingStopMovesTheServersStop) {
       chart.host().waitForLine(R"(broker: modified #\d+ buy 0\.10 at (\S+) sl (\S+) )");
   ASSERT_FALSE(modified.empty()) << chart.output();
   EXPECT_NEAR(std::stod(modified[2]), std::stod(modified[1]) - 0.00112, 0.0006) << chart.output();
+}
+
+// Rev on the buy's row: on a hedging account the buy is closed and a sell of its volume opened;
+// on a netting account one deal turns the position over, which keeps its ticket.
+TEST_P(Mt5Account, ReverseTurnsTheBuyIntoASell) {
+  Chart chart(L"MTV", 560 + GetParam(), account().server);
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.marketOrders(L"0.1");
+  chart.panel().click("btnBuy");
+  const auto buy = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.10)");
+  ASSERT_FALSE(buy.empty()) << chart.output();
+  const std::wstring ticket(buy[1].begin(), buy[1].end());
+  HWND table = openOrderTable(chart, L"MTV - " + std::to_wstring(560 + GetParam()), {ticket});
+  ASSERT_NE(table, nullptr) << chart.output();
+  GridHands grid(table);
+  grid.focus();
+  grid.moveTo(grid.rowOf(ticket), grid.columnOf(L"Reverse"));
+  ASSERT_TRUE(grid.clickCurrent());
+  const std::regex reversed(netting() ? "^positions \\[ #" + buy[1] + " sell 0\\.10 [^;]*; \\]"
+                                      : "^positions \\[ #(?!" + buy[1] + " )\\d+ sell 0\\.10 [^;]*; \\]");
+  EXPECT_TRUE(eventually([&] {
+    ztm::testing::dismissReports(chart.host(), IDYES);
+    return std::regex_search(lastHoldings(chart.output()), reversed);
+  })) << chart.output();
+  EXPECT_EQ(count(chart.output(), "broker: turned over #" + buy[1] + " sell 0.10"), netting() ? 1 : 0)
+      << chart.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Accounts, Mt5Account, ::testing::Range(0, 2),

@@ -200,9 +200,8 @@ uint refusal(const MqlTradeRequest& request) {
       if (request.position) {
         closing = findIn(terminal().positions, request.position);
         if (!closing) return TRADE_RETCODE_POSITION_CLOSED;
-        if (isBuy(closing->type) == isBuy(request.type) || request.volume > closing->volume + 1e-9) {
-          return TRADE_RETCODE_INVALID;
-        }
+        if (isBuy(closing->type) == isBuy(request.type)) return TRADE_RETCODE_INVALID;
+        if (request.volume > closing->volume + 1e-9) return TRADE_RETCODE_INVALID_CLOSE_VOLUME;
         if (frozen(*closing, true)) return TRADE_RETCODE_FROZEN;
       }
       if (request.type > ORDER_TYPE_SELL || !validVolume(request.volume)) {
@@ -296,9 +295,13 @@ void fillPendingOrders() {
       continue;
     }
     terminal().orders.erase(terminal().orders.begin() + static_cast<long>(i));
+    // A limit fills at its price; a stop becomes a market order, filled at the market, which
+    // may have gapped past it.
+    const bool stop = order.type >= ORDER_TYPE_BUY_STOP;
+    const double price = !stop ? order.price : isBuy(order.type) ? ask() : bid();
     MqlTradeResult result;
-    deal(order.ticket, isBuy(order.type) ? ORDER_TYPE_BUY : ORDER_TYPE_SELL, order.volume,
-         order.price, order.sl, order.tp, order.magic, order.comment, 0, result);
+    deal(order.ticket, isBuy(order.type) ? ORDER_TYPE_BUY : ORDER_TYPE_SELL, order.volume, price,
+         order.sl, order.tp, order.magic, order.comment, 0, result);
     journalHoldings();
   }
 }
