@@ -782,7 +782,7 @@ void ManagePositions()
       int direction = buy ? 1 : -1;
       int points = ProfitPoints();
       double open = PositionGetDouble(POSITION_PRICE_OPEN);
-      double exit = buy ? BidPrice() : AskPrice();
+      double closeAt = buy ? BidPrice() : AskPrice();
       total += PositionMoney();
       positions++;
       if(g_breakEven && points >= g_beStart)
@@ -790,16 +790,16 @@ void ManagePositions()
          double target = NormalizeDouble(open + direction * g_beGain * Point(), Digits());
          double stop = PositionGetDouble(POSITION_SL);
          if((stop == 0 || (buy && stop < target) || (!buy && stop > target)) &&
-            ServerWouldTake(ticket, "Break-even", target, exit))
+            ServerWouldTake(ticket, "Break-even", target, closeAt))
             Modify(ticket, true, open, target, PositionGetDouble(POSITION_TP), "Break-even");
         }
       if(g_trailing && points >= g_tsStart && PositionSelectByTicket(ticket))
         {
-         double target = NormalizeDouble(exit - direction * g_tsDistance * Point(), Digits());
+         double target = NormalizeDouble(closeAt - direction * g_tsDistance * Point(), Digits());
          double stop = PositionGetDouble(POSITION_SL);
          double step = g_tsStep * Point();
          if((stop == 0 || (buy && target >= stop + step) || (!buy && target <= stop - step)) &&
-            ServerWouldTake(ticket, "Trailing stop", target, exit))
+            ServerWouldTake(ticket, "Trailing stop", target, closeAt))
             Modify(ticket, true, open, target, PositionGetDouble(POSITION_TP), "Trailing stop");
         }
      }
