@@ -333,4 +333,31 @@ TEST(Mt5Basket, CloseAllFinishesAfterARefusedClose) {
   EXPECT_EQ(matches(output, R"(Closing 0\.10 lots of #\d+ failed, retcode 10004)"), 1) << output;
 }
 
+// A stop loss inside the freeze level freezes the position: Close All is refused with 10029 on
+// every tick, told once, and the position stays.
+TEST(Mt5Basket, CloseAllOfAFrozenPositionIsToldOnce) {
+  Chart chart(L"MTF", 710, L"--freeze-level 300");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.marketOrders(L"0.1");
+  const PanelControls panel = chart.panel();
+  panel.tick("cbSL", true);
+  panel.select("cmbSL", 0);
+  panel.type("nudSL", L"200");
+  panel.click("btnBuy");
+  const auto opened = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.10)");
+  ASSERT_FALSE(opened.empty()) << chart.output();
+  panel.click("btnCloseAll");
+  ASSERT_FALSE(chart.host().waitForLine(R"(retcode 10029[\s\S]*retcode 10029)").empty())
+      << chart.output();
+  EXPECT_TRUE(chart.waitTicks(50)) << chart.output();
+  const std::string output = chart.output();
+  // Tried again on the following ticks, each refusal in the journal.
+  EXPECT_GE(matches(output, R"(Closing 0\.10 lots of #\d+ failed, retcode 10029)"), 2) << output;
+  EXPECT_EQ(count(output, "broker: closed"), 0) << output;
+  EXPECT_EQ(chart.reportsForASecond().size(), 1u) << "told once\n" << output;
+  EXPECT_TRUE(std::regex_search(lastHoldings(output),
+                                std::regex("^positions \\[ #" + opened[1] + " buy 0\\.10 ")))
+      << output;
+}
+
 }  // namespace
