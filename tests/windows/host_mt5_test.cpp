@@ -247,6 +247,33 @@ TEST_P(Mt5Account, ReverseTurnsTheBuyIntoASell) {
       << chart.output();
 }
 
+// A buy of 0.30 opened by hand (magic number 0) is not the panel's: on a hedging account the
+// panel's buy is a position of its own, which Close All closes; on a netting account the panel's
+// buy adds to the hand-opened position, still not the panel's, which Close All leaves alone.
+TEST_P(Mt5Account, CloseAllLeavesAPositionOpenedByHand) {
+  Chart chart(L"MTH", 570 + GetParam(), std::wstring(account().server) + L" --manual-buy 0.3");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  const auto manual = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.30 [^\n]* magic 0 )");
+  ASSERT_FALSE(manual.empty()) << chart.output();
+  chart.marketOrders(L"0.1");
+  chart.panel().click("btnBuy");
+  ASSERT_TRUE(waitForHoldings(chart, netting() ? "^positions \\[ #" + manual[1] + " buy 0\\.40 [^;]* magic 0; \\]"
+                                               : R"(^positions \[ [^;]*; #\d+ buy 0\.10 [^;]* magic 57\d; \])"))
+      << chart.output();
+  chart.panel().click("btnCloseAll");
+  if (!netting()) {
+    EXPECT_TRUE(waitForHoldings(chart, R"(^positions \[ #\d+ buy 0\.30 [^;]* magic 0; \])"))
+        << chart.output();
+  }
+  EXPECT_TRUE(chart.waitTicks(50)) << chart.output();
+  const std::string output = chart.output();
+  EXPECT_EQ(count(output, "broker: closed"), netting() ? 0 : 1) << output;
+  EXPECT_TRUE(std::regex_search(lastHoldings(output),
+                                std::regex("^positions \\[ #" + manual[1] + (netting() ? " buy 0\\.40 " : " buy 0\\.30 ") +
+                                           "[^;]* magic 0; \\]")))
+      << output;
+}
+
 INSTANTIATE_TEST_SUITE_P(Accounts, Mt5Account, ::testing::Range(0, 2),
                          [](const auto& info) { return std::string(kAccounts[info.param].name); });
 

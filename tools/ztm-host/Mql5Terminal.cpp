@@ -335,6 +335,12 @@ void attachTerminal(const TerminalSetup& setup) {
   terminal() = Terminal{setup};
   terminal().nextTicket = setup.server.firstTicket;
   mql4::setJournal(setup.journal);
+  if (setup.server.manualBuy > 0) {
+    MqlTradeResult result;
+    deal(terminal().nextTicket++, ORDER_TYPE_BUY, setup.server.manualBuy, ask(), 0, 0, 0,
+         "by hand", 0, result);
+    journalHoldings();
+  }
 }
 
 void nextTick() {

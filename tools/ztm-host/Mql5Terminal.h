@@ -22,6 +22,8 @@ struct ServerRules {
   uint faultRetcode = 0;
   int faultCount = 0, faultAfter = 0;
   ulong firstTicket = 1000;  // above 2^31 for 64-bit tickets
+  // A buy of this volume the trader opened by hand (magic number 0) before the advisor started.
+  double manualBuy = 0;
 };
 
 struct TerminalSetup {

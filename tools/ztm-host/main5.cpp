@@ -5,7 +5,8 @@
 // table) --netting (a netting account; hedging unless given) --filling fok|ioc|return (the
 // symbol's filling mode: FOK, IOC, or neither, which leaves RETURN) --stop-level POINTS
 // --freeze-level POINTS --fault RETCODE:COUNT[@AFTER] (after AFTER requests, the next COUNT get
-// RETCODE) --big-tickets (tickets start above 2^31).
+// RETCODE) --big-tickets (tickets start above 2^31) --manual-buy LOTS (a buy with magic number 0
+// is open before the advisor starts).
 
 #include "base/Utf.h"
 #include "tools/ztm-host/Advisor5.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     else if (arg == "--show-orders") options.showOrders = true;
     else if (arg == "--netting") options.server.netting = true;
     else if (arg == "--big-tickets") options.bigTickets = true;
+    else if (arg == "--manual-buy") options.server.manualBuy = std::atof(next), ++i;
     else if (arg == "--stop-level") options.server.stopLevel = std::atoi(next), ++i;
     else if (arg == "--freeze-level") options.server.freezeLevel = std::atoi(next), ++i;
     else if (arg == "--filling") {
