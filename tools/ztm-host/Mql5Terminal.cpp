@@ -332,7 +332,8 @@ const HeldTrade* at(const std::vector<HeldTrade>& list, int index) {
 }  // namespace
 
 void attachTerminal(const TerminalSetup& setup) {
-  terminal() = Terminal{setup};
+  terminal() = Terminal();
+  terminal().setup = setup;
   terminal().nextTicket = setup.server.firstTicket;
   mql4::setJournal(setup.journal);
   if (setup.server.manualBuy > 0) {
@@ -388,7 +389,6 @@ long long SymbolInfoInteger(string symbol, ENUM_SYMBOL_INFO_INTEGER property) {
     case SYMBOL_TRADE_STOPS_LEVEL: return server().stopLevel;
     case SYMBOL_TRADE_FREEZE_LEVEL: return server().freezeLevel;
     case SYMBOL_FILLING_MODE: return server().fillingFlags;
-    case SYMBOL_TRADE_EXEMODE: return 2;  // market execution
   }
   return 0;
 }
@@ -456,8 +456,7 @@ bool PositionSelectByTicket(ulong ticket) {
 long long PositionGetInteger(ENUM_POSITION_PROPERTY_INTEGER property) {
   const HeldTrade& position = terminal().position;
   switch (property) {
-    case POSITION_TICKET:
-    case POSITION_IDENTIFIER: return static_cast<long long>(position.ticket);
+    case POSITION_TICKET: return static_cast<long long>(position.ticket);
     case POSITION_TIME: return position.time;
     case POSITION_TYPE: return isBuy(position.type) ? POSITION_TYPE_BUY : POSITION_TYPE_SELL;
     case POSITION_MAGIC: return static_cast<long long>(position.magic);
@@ -472,7 +471,6 @@ double PositionGetDouble(ENUM_POSITION_PROPERTY_DOUBLE property) {
     case POSITION_PRICE_OPEN: return position.price;
     case POSITION_SL: return position.sl;
     case POSITION_TP: return position.tp;
-    case POSITION_PRICE_CURRENT: return isBuy(position.type) ? bid() : ask();
     case POSITION_SWAP: return 0;
     case POSITION_PROFIT: return profit(position);
   }
@@ -520,7 +518,6 @@ double OrderGetDouble(ENUM_ORDER_PROPERTY_DOUBLE property) {
     case ORDER_PRICE_OPEN: return order.price;
     case ORDER_SL: return order.sl;
     case ORDER_TP: return order.tp;
-    case ORDER_PRICE_CURRENT: return isBuy(order.type) ? ask() : bid();
   }
   return 0;
 }
