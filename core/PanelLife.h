@@ -7,8 +7,8 @@
 // constructing thread before it has started; view() asserts it in debug builds); other threads
 // reach the window by post().
 
-#include "core/FailureBoxes.h"
 #include "base/KeepAlive.h"
+#include "core/FailureBoxes.h"
 #include "core/PanelView.h"
 #include "platform/Clock.h"
 #include "platform/UiThread.h"

@@ -5,10 +5,10 @@
 // Threads: start() and showInfo() serve any thread and return at once; confirm() blocks its
 // thread until answered, so it runs on workers. The switches and the count are atomic.
 
+#include "base/KeepAlive.h"
 #include "core/FailureBoxes.h"
 #include "core/HostCommands.h"
 #include "core/PanelLife.h"
-#include "base/KeepAlive.h"
 #include "core/ReportBoxes.h"
 #include "platform/Platform.h"
 

@@ -32,6 +32,7 @@
 // reaching the window) assert it in debug builds.
 
 #include "base/FeedData.h"
+#include "base/KeepAlive.h"
 #include "base/NumberFormat.h"
 #include "base/Order.h"
 #include "base/OrderAction.h"
@@ -40,7 +41,6 @@
 #include "core/OrderInputs.h"
 #include "core/OrderMirror.h"
 #include "core/PanelLife.h"
-#include "base/KeepAlive.h"
 #include "core/PanelView.h"
 #include "core/TradeRequests.h"
 #include "management/LiveRecord.h"
@@ -178,7 +178,9 @@ class frmMainForm : public std::enable_shared_from_this<frmMainForm>,
   // progress reached. UI thread, or the constructing thread before that exists.
   void LoadSettings(std::size_t index) override;
   // Null when the store could not be opened.
-  const std::shared_ptr<SettingsManager>& settingsManager() const override { return settingsManager_; }
+  const std::shared_ptr<SettingsManager>& settingsManager() const override {
+    return settingsManager_;
+  }
 
   // Replaced whole by the window thread, read whole by the host.
   LiveRecord<SLTPManagement> sltpManagement;
