@@ -367,8 +367,10 @@ TEST_F(PanelInChart, PresetsWindowFromTheToolsMenuSavesAndDeletesASet) {
 class Screenshot : public PanelInChart {
  protected:
   void SetUp() override {
+    // Of this test alone: nothing another test or program made can stand in for it.
     folder = std::filesystem::temp_directory_path() /
-             ("ztm-shots-" + std::to_string(GetCurrentProcessId()));
+             ("ztm-shots-" + std::to_string(GetCurrentProcessId()) + "-" +
+              std::to_string(GetTickCount64()));
     std::filesystem::remove_all(folder);
   }
   void TearDown() override {
@@ -420,9 +422,11 @@ TEST_F(Screenshot, OfTheScreenHasThePrimaryScreensSize) {
 TEST_F(Screenshot, IntoAMissingFolderIsToldAndWritesNothing) {
   openPanel(chart);
   onUi([&] { panel->Screenshot = {false, folder.string(), "ZTM"}; });
+  ASSERT_FALSE(std::filesystem::exists(folder));
   click();
   const auto seen = watcher.seen();
-  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_EQ(seen.size(), 1u) << "the folder "
+                             << (std::filesystem::exists(folder) ? "exists" : "is missing");
   // The system's description of the failure, not a file name.
   EXPECT_NE(seen[0].text, L"");
   EXPECT_EQ(seen[0].text.find(L"ZTM"), std::wstring::npos);
