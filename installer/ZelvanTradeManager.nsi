@@ -1,11 +1,12 @@
-; The installer: copies the DLL, the header and the advisor into the MetaTrader 4 data folders the
-; trader ticks, and registers an uninstaller that removes exactly the files it copied.
+; The installer: copies the DLL, the header and the advisor into the MetaTrader 4 and MetaTrader 5
+; data folders the trader ticks (MQL4's files into MQL4, MQL5's into MQL5), and registers an
+; uninstaller that removes exactly the files it copied.
 ; Built by scripts/package.sh:
-;   makensis -DVERSION=MAJOR.MINOR.PATCH -DSTAGE=<folder holding MQL4\...> -DSIZE_KB=<its size>
-;            -DOUTFILE=<setup.exe> this file
+;   makensis -DVERSION=MAJOR.MINOR.PATCH -DSTAGE=<folder holding MQL4\... and MQL5\...>
+;            -DSIZE4_KB=<MQL4's size> -DSIZE5_KB=<MQL5's size> -DOUTFILE=<setup.exe> this file
 ; Per user, no administrator rights: the data folders are the user's own.
-; Silent (/S): installs into every MetaTrader 4 terminal found. Exit codes: 0 done; 1 no terminal
-; found; 3 one or more terminals skipped because a running terminal holds the DLL there.
+; Silent (/S): installs into every terminal found, of both kinds. Exit codes: 0 done; 1 no
+; terminal found; 3 one or more terminals skipped because a running terminal holds the DLL there.
 
 Unicode true
 !include LogicLib.nsh
@@ -35,13 +36,13 @@ VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} ${VERSION} setup"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "${PRODUCT}"
 
-Var Terminals ; MetaTrader 4 data folders found, listed in $PLUGINSDIR\terminals.ini as T0, T1...
+Var Terminals ; MQL4 and MQL5 folders found, listed in $PLUGINSDIR\terminals.ini as T0, T1...
 Var Skipped   ; a terminal was left out because its DLL is in use
 
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_PAGE_HEADER_TEXT "Choose Terminals"
-!define MUI_PAGE_HEADER_SUBTEXT "Choose the MetaTrader 4 terminals to install ${PRODUCT} ${VERSION} into."
-!define MUI_COMPONENTSPAGE_TEXT_TOP "These MetaTrader 4 terminals were found, each shown by the folder it runs from. Your own files in them stay as they are."
+!define MUI_PAGE_HEADER_SUBTEXT "Choose the MetaTrader terminals to install ${PRODUCT} ${VERSION} into."
+!define MUI_COMPONENTSPAGE_TEXT_TOP "These MetaTrader 4 and MetaTrader 5 terminals were found, each shown by its kind and the folder it runs from. Your own files in them stay as they are."
 !define MUI_COMPONENTSPAGE_TEXT_COMPLIST "Terminals:"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
@@ -85,6 +86,28 @@ Function ReadOrigin
   Pop $R2
 FunctionEnd
 
+; Lists terminal $1 (its data folder $2) as the next slot when it has the folder $R5 (MQL4 or
+; MQL5); $R6 is its kind as the trader knows it, $R7 its files' size in KB.
+Function AddTerminal
+  ${If} ${FileExists} "$2\$R5\*.*"
+    ${If} $Terminals < ${SLOTS}
+      StrCpy $R0 "$2\origin.txt"
+      Call ReadOrigin
+      ${If} $R1 == ""
+        StrCpy $R1 "$R6: $1"
+      ${Else}
+        StrCpy $R1 "$R6: $R1  ($1)"
+      ${EndIf}
+      WriteINIStr "$PLUGINSDIR\terminals.ini" "T$Terminals" Folder "$2\$R5"
+      WriteINIStr "$PLUGINSDIR\terminals.ini" "T$Terminals" Kind $R5
+      WriteINIStr "$PLUGINSDIR\terminals.ini" "T$Terminals" Label $R1
+      SectionSetText $Terminals $R1
+      SectionSetSize $Terminals $R7
+      IntOp $Terminals $Terminals + 1
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
 Function .onInit
   InitPluginsDir
   StrCpy $Terminals 0
@@ -92,33 +115,28 @@ Function .onInit
   FindFirst $0 $1 "$APPDATA\MetaQuotes\Terminal\*"
   ${DoUntil} $1 == ""
     StrCpy $2 "$APPDATA\MetaQuotes\Terminal\$1"
-    ; A terminal's data folder has an MQL4 folder (MetaTrader 4) or an MQL5 one (MetaTrader 5,
-    ; which this release has no files for); "Common" and "Community" have neither.
+    ; A terminal's data folder has an MQL4 folder (MetaTrader 4) or an MQL5 one (MetaTrader 5);
+    ; "Common" and "Community" have neither.
     ${If} $1 != "."
     ${AndIf} $1 != ".."
-    ${AndIf} ${FileExists} "$2\MQL4\*.*"
-    ${AndIf} $Terminals < ${SLOTS}
-      StrCpy $R0 "$2\origin.txt"
-      Call ReadOrigin
-      ${If} $R1 == ""
-        StrCpy $R1 "$1"
-      ${Else}
-        StrCpy $R1 "$R1  ($1)"
-      ${EndIf}
-      WriteINIStr "$PLUGINSDIR\terminals.ini" "T$Terminals" Folder "$2\MQL4"
-      WriteINIStr "$PLUGINSDIR\terminals.ini" "T$Terminals" Label $R1
-      SectionSetText $Terminals $R1
-      IntOp $Terminals $Terminals + 1
+      StrCpy $R5 MQL4
+      StrCpy $R6 "MetaTrader 4"
+      StrCpy $R7 ${SIZE4_KB}
+      Call AddTerminal
+      StrCpy $R5 MQL5
+      StrCpy $R6 "MetaTrader 5"
+      StrCpy $R7 ${SIZE5_KB}
+      Call AddTerminal
     ${EndIf}
     FindNext $0 $1
   ${Loop}
   FindClose $0
   ${If} $Terminals = 0
-    MessageBox MB_OK|MB_ICONSTOP "No MetaTrader 4 terminal was found in $APPDATA\MetaQuotes\Terminal.$\r$\n$\r$\nStart MetaTrader 4 once, then run this setup again, or copy the files by hand as INSTALL.txt in the zip package says." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "No MetaTrader 4 or MetaTrader 5 terminal was found in $APPDATA\MetaQuotes\Terminal.$\r$\n$\r$\nStart MetaTrader once, then run this setup again, or copy the files by hand as INSTALL.txt in the zip package says." /SD IDOK
     SetErrorLevel 1
     Quit
   ${EndIf}
-  ; The slots no terminal took are neither shown nor installed.
+; The slots no terminal took are neither shown nor installed.
   ${For} $0 $Terminals ${SLOTS}
     ${If} $0 < ${SLOTS}
       SectionSetText $0 ""
@@ -159,10 +177,28 @@ Function RecordFile
   Pop $R1
 FunctionEnd
 
+; The release's files of the stage's folder MQL (advisor extension EXT) into the terminal's
+; folder $1, each recorded for the uninstaller.
+!macro InstallFiles MQL EXT
+  SetOutPath "$1\Libraries"
+  File "${STAGE}\${MQL}\Libraries\${DLL}"
+  StrCpy $R0 "$1\Libraries\${DLL}"
+  Call RecordFile
+  SetOutPath "$1\Include"
+  File "${STAGE}\${MQL}\Include\ZelvanTradeManager.mqh"
+  StrCpy $R0 "$1\Include\ZelvanTradeManager.mqh"
+  Call RecordFile
+  SetOutPath "$1\Experts"
+  File "${STAGE}\${MQL}\Experts\ZelvanTradeManager.${EXT}"
+  StrCpy $R0 "$1\Experts\ZelvanTradeManager.${EXT}"
+  Call RecordFile
+!macroend
+
 ; Installs into terminal number $0 of terminals.ini.
 Function InstallTerminal
   ReadINIStr $1 "$PLUGINSDIR\terminals.ini" "T$0" Folder
   ReadINIStr $2 "$PLUGINSDIR\terminals.ini" "T$0" Label
+  ReadINIStr $4 "$PLUGINSDIR\terminals.ini" "T$0" Kind
   DetailPrint "Installing into $2"
   ; A running terminal that loaded the DLL holds it: it cannot be opened for writing then.
   ${If} ${FileExists} "$1\Libraries\${DLL}"
@@ -173,30 +209,22 @@ Function InstallTerminal
         FileClose $3
         ${Break}
       ${EndIf}
-      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "A running MetaTrader terminal uses $1\Libraries\${DLL}.$\r$\n$\r$\nClose the terminal of $2 and choose Retry, or choose Cancel to leave this terminal as it is." /SD IDCANCEL IDRETRY retry
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "A running MetaTrader terminal uses $1\Libraries\${DLL}.$\r$\n$\r$\nClose that terminal ($2) and choose Retry, or choose Cancel to leave this terminal as it is." /SD IDCANCEL IDRETRY retry
       DetailPrint "Skipped $2: its ${DLL} is in use by a running terminal"
       StrCpy $Skipped 1
       Return
       retry:
     ${Loop}
   ${EndIf}
-  SetOutPath "$1\Libraries"
-  File "${STAGE}\MQL4\Libraries\${DLL}"
-  StrCpy $R0 "$1\Libraries\${DLL}"
-  Call RecordFile
-  SetOutPath "$1\Include"
-  File "${STAGE}\MQL4\Include\ZelvanTradeManager.mqh"
-  StrCpy $R0 "$1\Include\ZelvanTradeManager.mqh"
-  Call RecordFile
-  SetOutPath "$1\Experts"
-  File "${STAGE}\MQL4\Experts\ZelvanTradeManager.mq4"
-  StrCpy $R0 "$1\Experts\ZelvanTradeManager.mq4"
-  Call RecordFile
+  ${If} $4 == MQL5
+    !insertmacro InstallFiles MQL5 mq5
+  ${Else}
+    !insertmacro InstallFiles MQL4 mq4
+  ${EndIf}
 FunctionEnd
 
 !macro TerminalSlot INDEX
   Section "Terminal ${INDEX}"
-    AddSize ${SIZE_KB}
     StrCpy $0 ${INDEX}
     Call InstallTerminal
   SectionEnd
