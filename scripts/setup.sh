@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev libboost-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386 fonts-wine
-  xvfb x11-apps imagemagick zip nsis
+  xvfb x11-apps imagemagick zip unzip nsis
   # What 32-bit Wine's X11 driver draws with, as the 64-bit side has it (Wine only recommends these)
   libxrender1:i386 libxrandr2:i386 libxcursor1:i386 libxi6:i386 libxinerama1:i386
   libxcomposite1:i386 libxfixes3:i386

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# installer_test.sh DLL HOLD_FILE WORK: packages DLL (scripts/package.sh, into WORK) and runs its
-# installer silently under 32-bit Wine for a trader with two MetaTrader 4 terminals and one
-# MetaTrader 5 terminal, each with files of the trader's own:
+# installer_test.sh DLL HOLD_FILE WORK: packages DLL (scripts/package.sh, into WORK), with an
+# x86_64 DLL of mingw-w64's runtime standing in for MetaTrader 5's, and runs its installer
+# silently under 32-bit Wine for a trader with two MetaTrader 4 terminals and one MetaTrader 5
+# terminal, each with files of the trader's own:
+#   -. packaging with the two DLLs swapped fails; the zip holds what the installer installs;
 #   0. before any terminal exists, it says so and exits with 1;
-#   1. a running terminal holds the DLL in the first MT4 terminal (HOLD_FILE stands in for it):
-#      the installer leaves that terminal as it was, installs into the other, and exits with 3;
-#   2. run again, the terminal closed: both MT4 terminals get the release's files byte for byte,
-#      recorded once each; the MT5 terminal gets nothing (the release has no MT5 files yet);
-#   3. the uninstaller registered in HKCU removes exactly those files; a DLL still held stays,
-#      with the uninstaller registered for it (exit code 3), until a second run.
+#   1. running terminals hold the DLL in the first MT4 terminal and in the MT5 one (HOLD_FILE
+#      stands in for them): the installer leaves those as they were, installs into the other MT4
+#      terminal, and exits with 3;
+#   2. run again, the terminals closed: each terminal gets its kind's files (MQL4's or MQL5's)
+#      byte for byte, recorded once each;
+#   3. the uninstaller registered in HKCU removes exactly those files; DLLs still held stay,
+#      with the uninstaller registered for them (exit code 3), until a second run.
 # The trader's own files stay untouched throughout. Runs in the Windows tests' prefix (WINEPREFIX,
 # else the build's), whose made-up user's terminals it replaces: only in a prefix made by these
 # scripts. Exits 77 (a skip) where the build is the x86_64 one: there no 32-bit program starts,
@@ -57,46 +60,80 @@ check() { # check WHAT COMMAND...: a failed command fails the test, with WHAT
 same_text() { [ "$1" = "$2" ] || { diff <(echo "$1") <(echo "$2"); return 1; }; }
 # Every file under the terminals' folder with its checksum, one a line, sorted.
 manifest() { (cd "$terminals" && find . -type f -print0 | xargs -0 -r sha256sum | sort -k2); }
-release_files=(Libraries/ZelvanTradeManager.dll Include/ZelvanTradeManager.mqh Experts/ZelvanTradeManager.mq4)
-# MANIFEST without the release's files in the terminals FOLDER...
+# The release's files in a terminal's MQL4 or MQL5 folder.
+release_files() {
+  echo Libraries/ZelvanTradeManager.dll Include/ZelvanTradeManager.mqh "Experts/ZelvanTradeManager.mq${1#MQL}"
+}
+# MANIFEST without the release's files in the folders TERMINAL/MQL4 or TERMINAL/MQL5...
 without_release() {
   local text="$1" folder file
   shift
   for folder in "$@"; do
-    for file in "${release_files[@]}"; do
-      text="$(grep -vF "  ./$folder/MQL4/$file" <<<"$text")"
+    for file in $(release_files "${folder#*/}"); do
+      text="$(grep -vF "  ./$folder/$file" <<<"$text")"
     done
   done
   echo "$text"
 }
-# MANIFEST with the release's files, as the package's stage has them, in the terminals FOLDER...
+# MANIFEST with the release's files, as the package's stage has them, in the folders
+# TERMINAL/MQL4 or TERMINAL/MQL5...
 with_release() {
   local folder file
   { without_release "$@"
     shift
     for folder in "$@"; do
-      for file in "${release_files[@]}"; do
-        echo "$(sha256sum <"$stage/MQL4/$file" | cut -d' ' -f1)  ./$folder/MQL4/$file"
+      for file in $(release_files "${folder#*/}"); do
+        echo "$(sha256sum <"$stage/${folder#*/}/$file" | cut -d' ' -f1)  ./$folder/$file"
       done
     done; } | sort -k2
 }
 
-# hold FILE: a running terminal holds FILE from now until let_go.
+# hold FILE...: running terminals hold each FILE from now until let_go.
 hold() {
+  local file i=0 job
   rm -rf "$work/hold"
-  mkdir -p "$work/hold"
-  wine_run "$holder" "$(windows_path "$1")" "$(windows_path "$work/hold/ready")" \
-    "$(windows_path "$work/hold/release")" &
-  holder_job=$!
-  while [ ! -f "$work/hold/ready" ] && kill -0 "$holder_job" 2>/dev/null; do sleep 0.1; done
-  [ -f "$work/hold/ready" ] || { echo "FAILED: the holder could not hold $1"; return 1; }
+  holder_jobs=()
+  for file in "$@"; do
+    mkdir -p "$work/hold/$i"
+    wine_run "$holder" "$(windows_path "$file")" "$(windows_path "$work/hold/$i/ready")" \
+      "$(windows_path "$work/hold/release")" &
+    job=$!
+    holder_jobs+=("$job")
+    while [ ! -f "$work/hold/$i/ready" ] && kill -0 "$job" 2>/dev/null; do sleep 0.1; done
+    [ -f "$work/hold/$i/ready" ] || { echo "FAILED: the holder could not hold $file"; return 1; }
+    i=$((i + 1))
+  done
 }
-let_go() { touch "$work/hold/release"; wait "$holder_job"; }
+let_go() { touch "$work/hold/release"; wait "${holder_jobs[@]}"; }
 
-echo "== packaging"
-bash "$root/scripts/package.sh" --dll "$dll" --out "$work/package" || exit 1
+# MetaTrader 5's DLL: this i686 build has none, and what is tested here is where the files go;
+# package.sh still checks that the stand-in is an x86_64 DLL.
+dll64="$(for dir in /usr/x86_64-w64-mingw32 /usr/lib/gcc/x86_64-w64-mingw32; do
+  find "$dir" -name '*.dll' 2>/dev/null | sort; done | head -n1)"
+if [ -z "$dll64" ]; then
+  echo "FAILED: no x86_64 DLL of mingw-w64 to stand in for MetaTrader 5's (scripts/setup.sh)"
+  exit 1
+fi
+echo "== packaging, $dll64 standing in for MetaTrader 5's DLL"
+mkdir -p "$work"
+bash "$root/scripts/package.sh" --dll "$dll64" --dll64 "$dll" --out "$work/swapped" 2>"$work/swapped.log"
+check "packaging with the two DLLs swapped fails" [ "$?" -ne 0 ]
+check "and says which is not what it should be" grep -q "is not MetaTrader 4's DLL" "$work/swapped.log"
+check "and makes no installer" [ -z "$(ls "$work"/swapped/*.exe 2>/dev/null)" ]
+bash "$root/scripts/package.sh" --dll "$dll" --dll64 "$dll64" --out "$work/package" || exit 1
 setup="$(ls "$work"/package/ZelvanTradeManager-*-setup.exe)"
 stage="$work/package/stage"
+check "the stage holds the i686 DLL for MQL4" cmp "$dll" "$stage/MQL4/Libraries/ZelvanTradeManager.dll"
+check "and the x86_64 one for MQL5" cmp "$dll64" "$stage/MQL5/Libraries/ZelvanTradeManager.dll"
+for kind in MQL4 MQL5; do
+  for file in Include/ZelvanTradeManager.mqh "Experts/ZelvanTradeManager.mq${kind#MQL}"; do
+    check "the stage's $kind/$file is the tree's" cmp "$root/${kind,,}/$file" "$stage/$kind/$file"
+  done
+done
+rm -rf "$work/unzipped"
+mkdir -p "$work/unzipped"
+unzip -q "${setup%-setup.exe}.zip" -d "$work/unzipped"
+check "the zip holds the stage, and only it" diff -r "$stage" "$work/unzipped"
 
 # The made-up user: two MT4 terminals (origin.txt in UTF-16 as MetaTrader writes it, and in ANSI),
 # an MT5 terminal, MetaTrader's shared folder; an older DLL of ours in the first, an older advisor
@@ -126,30 +163,34 @@ echo "// an older advisor of ours" >"$mt4b/MQL4/Experts/ZelvanTradeManager.mq4"
 echo "the trader's notes" >"$mt4b/MQL4/Files/notes.txt"
 echo "// the trader's own MT5 advisor" >"$mt5/MQL5/Experts/MyOwn.mq5"
 echo "the trader's own MT5 library" >"$mt5/MQL5/Libraries/other.dll"
+echo "an older MT5 build of ours" >"$mt5/MQL5/Libraries/ZelvanTradeManager.dll"
 echo "shared between terminals" >"$terminals/Common/Files/shared.txt"
 before="$(manifest)"
-a="${mt4a#"$terminals"/}" b="${mt4b#"$terminals"/}"
+a="${mt4a#"$terminals"/}/MQL4" b="${mt4b#"$terminals"/}/MQL4" c="${mt5#"$terminals"/}/MQL5"
 
-echo "== 1. a running terminal holds the first terminal's DLL"
-hold "$mt4a/MQL4/Libraries/ZelvanTradeManager.dll" || exit 1
+echo "== 1. running terminals hold the DLL of the first MT4 terminal and of the MT5 one"
+hold "$mt4a/MQL4/Libraries/ZelvanTradeManager.dll" "$mt5/MQL5/Libraries/ZelvanTradeManager.dll" || exit 1
 wine_run "$setup" /S
 check "the installer exits with 3 for a terminal left out" [ "$?" -eq 3 ]
 let_go
-check "the held terminal is left as it was, the other gets the release" \
+check "the held terminals, one of each kind, are left as they were, the other gets the release" \
   same_text "$(manifest)" "$(with_release "$before" "$b")"
 
-echo "== 2. run again, the terminal closed"
+echo "== 2. run again, the terminals closed"
 wine_run "$setup" /S
 check "the installer exits with 0" [ "$?" -eq 0 ]
 installed="$(manifest)"
-check "both MT4 terminals have the release byte for byte; nothing else changed, the MT5 terminal included" \
-  same_text "$installed" "$(with_release "$before" "$a" "$b")"
+check "each terminal has its kind's release byte for byte; nothing else changed" \
+  same_text "$installed" "$(with_release "$before" "$a" "$b" "$c")"
+check "the MT5 terminal has the x86_64 DLL" cmp "$dll64" "$mt5/MQL5/Libraries/ZelvanTradeManager.dll"
+check "the MT4 terminals have the i686 one" \
+  eval 'cmp "$dll" "$mt4a/MQL4/Libraries/ZelvanTradeManager.dll" && cmp "$dll" "$mt4b/MQL4/Libraries/ZelvanTradeManager.dll"'
 instdir="$profile/AppData/Local/Programs/ZelvanTradeManager"
 recorded="$(iconv -f UTF-16LE -t UTF-8 <"$instdir/installed-files.txt" 2>/dev/null | tr -d '\r' | sort)"
 expected=""
-for folder in "$mt4a" "$mt4b"; do
-  for file in "${release_files[@]}"; do
-    expected+="C:\\users\\${USER:-$(id -un)}\\AppData\\Roaming\\MetaQuotes\\Terminal\\${folder##*/}\\MQL4\\${file//\//\\}"$'\n'
+for folder in "$a" "$b" "$c"; do
+  for file in $(release_files "${folder#*/}"); do
+    expected+="C:\\users\\${USER:-$(id -un)}\\AppData\\Roaming\\MetaQuotes\\Terminal\\${folder//\//\\}\\${file//\//\\}"$'\n'
   done
 done
 check "the uninstaller's list holds each installed file once" \
@@ -169,17 +210,19 @@ fi
 uninstall() {
   wine_run "$("$ZTM_WINE" winepath -u "$uninstaller" 2>/dev/null)" /S "_?=${uninstaller%\\*}"
 }
-hold "$mt4a/MQL4/Libraries/ZelvanTradeManager.dll" || exit 1
+hold "$mt4a/MQL4/Libraries/ZelvanTradeManager.dll" "$mt5/MQL5/Libraries/ZelvanTradeManager.dll" || exit 1
 uninstall
-check "the uninstaller, a DLL held, exits with 3" [ "$?" -eq 3 ]
+check "the uninstaller, DLLs held, exits with 3" [ "$?" -eq 3 ]
 let_go
-check "it removes all but the held DLL" same_text "$(manifest)" \
-  "$({ without_release "$before" "$a" "$b"; grep -F "./$a/MQL4/Libraries/ZelvanTradeManager.dll" <<<"$installed"; } | sort -k2)"
-check "and stays registered for the held one" registered
+check "it removes all but the held DLLs" same_text "$(manifest)" \
+  "$({ without_release "$before" "$a" "$b" "$c"
+       grep -F -e "./$a/Libraries/ZelvanTradeManager.dll" -e "./$c/Libraries/ZelvanTradeManager.dll" <<<"$installed"
+     } | sort -k2)"
+check "and stays registered for the held ones" registered
 uninstall
 check "the uninstaller exits with 0" [ "$?" -eq 0 ]
-check "exactly the installed files are gone: the trader's own files stay" \
-  same_text "$(manifest)" "$(without_release "$before" "$a" "$b")"
+check "exactly the installed files are gone: the trader's own files stay, MQL5's too" \
+  same_text "$(manifest)" "$(without_release "$before" "$a" "$b" "$c")"
 check "the uninstaller's list is gone" [ ! -e "$instdir/installed-files.txt" ]
 check "the uninstall entry is gone" unregistered
 
