@@ -183,8 +183,9 @@ installed="$(manifest)"
 check "each terminal has its kind's release byte for byte; nothing else changed" \
   same_text "$installed" "$(with_release "$before" "$a" "$b" "$c")"
 check "the MT5 terminal has the x86_64 DLL" cmp "$dll64" "$mt5/MQL5/Libraries/ZelvanTradeManager.dll"
-check "the MT4 terminals have the i686 one" \
-  eval 'cmp "$dll" "$mt4a/MQL4/Libraries/ZelvanTradeManager.dll" && cmp "$dll" "$mt4b/MQL4/Libraries/ZelvanTradeManager.dll"'
+for folder in "$mt4a" "$mt4b"; do
+  check "the MT4 terminal ${folder##*/} has the i686 one" cmp "$dll" "$folder/MQL4/Libraries/ZelvanTradeManager.dll"
+done
 instdir="$profile/AppData/Local/Programs/ZelvanTradeManager"
 recorded="$(iconv -f UTF-16LE -t UTF-8 <"$instdir/installed-files.txt" 2>/dev/null | tr -d '\r' | sort)"
 expected=""
