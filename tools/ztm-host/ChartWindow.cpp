@@ -98,6 +98,19 @@ void runChartMessages() {
   }
 }
 
+bool panelLibraryUsable(const LoadedLibrary& library) {
+  if (library.loaded() && library.missing().empty()) return true;
+  std::fprintf(stderr, "cannot load the panel library (%zu exports missing)\n",
+               library.missing().size());
+  return false;
+}
+
+unsigned long long ticketsFromClock() {
+  const long long tenths = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::system_clock::now().time_since_epoch()).count() / 100;
+  return static_cast<unsigned long long>(tenths % 90000) * 100;
+}
+
 std::wstring besideExecutable(const wchar_t* name) {
   wchar_t path[MAX_PATH];
   DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);

@@ -2,6 +2,7 @@
 // What both simulated terminals show and do around their advisor: the chart window with its
 // price line, the panel found in it, the demo's trader, and the library's place beside the host.
 
+#include "tools/ztm-host/LoadedLibrary.h"
 #include "tools/ztm-host/SimulatedMarket.h"
 
 #include <windows.h>
@@ -31,6 +32,12 @@ HWND openChartWindow(Chart& chart, const std::u16string& symbol);
 // The chart thread's messages until the chart window is gone.
 void runChartMessages();
 std::wstring besideExecutable(const wchar_t* name);
+// False, with the reason on stderr, when the panel library is missing or lacks an export.
+bool panelLibraryUsable(const LoadedLibrary& library);
+// Where this run's tickets start above a server's base: each run's after the last run's, as at
+// one server, so a ticket the panel kept a record of in an earlier run is never a new order's.
+// A hundred per tenth of a second, from the clock, starting over every two and a half hours.
+unsigned long long ticketsFromClock();
 // The panel "SYMBOL - MAGIC" once it shows, pinned in `chart` or, without one, standing free;
 // null after half a minute without.
 HWND waitForPanel(HWND chart, const std::u16string& symbol, int magic);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace ztm::mql4 {
 
@@ -36,6 +37,13 @@ void civilFromDays(long long days, int& year, int& month, int& day) {
 
 datetime datetimeOf(int year, int month, int day, int hour, int minute, int second) {
   return daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+datetime localNow() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm local = *std::localtime(&now);
+  return datetimeOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                    local.tm_min, local.tm_sec);
 }
 
 string TimeToString(datetime value, int mode) {

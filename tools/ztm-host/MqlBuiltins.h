@@ -10,6 +10,8 @@
 namespace ztm::mql4 {
 
 datetime datetimeOf(int year, int month, int day, int hour, int minute, int second);
+// The computer's clock now, as a market time.
+datetime localNow();
 string TimeToString(datetime value, int mode = TIME_DATE | TIME_MINUTES);
 // "yyyy.mm.dd hh:mi[:ss]"; 0 for a text that is not one.
 datetime StringToTime(string text);

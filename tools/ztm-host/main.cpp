@@ -41,7 +41,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -80,14 +79,6 @@ struct HostOptions {
   std::string reinitKind, reinitValue;
   mql4::BrokerRules broker;
 };
-
-// The computer's clock now; the market clock starts there unless the broker's runs elsewhere.
-mql4::datetime localNow() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm local = *std::localtime(&now);
-  return mql4::datetimeOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                          local.tm_min, local.tm_sec);
-}
 
 // What the process holds of its own, committed: a test that leaves something behind per tick
 // grows it. Counted region by region, as Wine leaves the process counters' private usage at 0.
@@ -351,20 +342,12 @@ int main(int argc, char** argv) {
   }
 
   LoadedLibrary library(dllPath);
-  if (!library.loaded() || !library.missing().empty()) {
-    std::fprintf(stderr, "cannot load the panel library (%zu exports missing)\n",
-                 library.missing().size());
-    return 2;
-  }
+  if (!panelLibraryUsable(library)) return 2;
   mql4::attachLibrary(library);
   // A 5-digit pair near 1.1, or a 3-digit one near 150 (a yen cross); the spread 12 points.
   const double point = options.digits == 3 ? 0.001 : 0.00001, pointValue = 1.0;
-  // Each run's tickets after the last run's, as at one broker: a ticket the panel kept a record
-  // of in an earlier run is never a new order's. A hundred per tenth of a second, from the clock,
-  // starting over every two and a half hours: seven digits, which the order table shows whole.
-  const long long tenths = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::system_clock::now().time_since_epoch()).count() / 100;
-  const int firstTicket = 1000 + static_cast<int>(tenths % 90000) * 100;
+  // Seven digits, which the order table shows whole.
+  const int firstTicket = 1000 + static_cast<int>(ticketsFromClock());
   SimulatedMarket market(options.digits == 3 ? 150.0 : 1.1, 12 * point, point, pointValue, 10000.0,
                          7, firstTicket);
   Chart chart;
@@ -389,7 +372,8 @@ int main(int argc, char** argv) {
   terminal.earlierChartHandle = static_cast<int>(reinterpret_cast<intptr_t>(earlier));
   terminal.testing = options.tester;
   terminal.broker = options.broker;
-  terminal.start = localNow() + options.serverOffset;
+  // The computer's clock, unless the broker's runs elsewhere.
+  terminal.start = mql4::localNow() + options.serverOffset;
   terminal.gapAt = options.gapAt;
   terminal.gapSeconds = options.gapSeconds;
   mql4::attachTerminal(terminal);

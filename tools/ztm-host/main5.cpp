@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <thread>
 
@@ -105,13 +104,6 @@ void showOrders(const HostOptions& options, Chart& chart, HWND window) {
   });
 }
 
-// The computer's clock now, as the market's.
-mql5::datetime localNow() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm local = *std::localtime(&now);
-  return mql4::datetimeOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                          local.tm_min, local.tm_sec);
-}
 
 }  // namespace
 
@@ -154,18 +146,10 @@ int main(int argc, char** argv) {
   }
 
   LoadedLibrary library(dllPath);
-  if (!library.loaded() || !library.missing().empty()) {
-    std::fprintf(stderr, "cannot load the panel library (%zu exports missing)\n",
-                 library.missing().size());
-    return 2;
-  }
+  if (!panelLibraryUsable(library)) return 2;
   mql4::attachLibrary(library);
-  // Each run's tickets after the last run's, as at one server, from the clock (see ztm-host);
-  // above 2^31 with --big-tickets, where the advisor's stand-ins take over.
-  const long long tenths = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::system_clock::now().time_since_epoch()).count() / 100;
-  options.server.firstTicket = (options.bigTickets ? 5000000000ULL : 1000ULL) +
-                               static_cast<mql5::ulong>(tenths % 90000) * 100;
+  // Above 2^31 with --big-tickets, where the advisor's stand-ins take over.
+  options.server.firstTicket = (options.bigTickets ? 5000000000ULL : 1000ULL) + ticketsFromClock();
   const double point = 0.00001;
   SimulatedMarket market(1.1, 12 * point, point, 1.0, 10000.0, 7);
   Chart chart;
@@ -176,7 +160,7 @@ int main(int argc, char** argv) {
   terminal.market = &market;
   terminal.symbol = options.symbol;
   terminal.chartHandle = reinterpret_cast<intptr_t>(window);
-  terminal.start = localNow();
+  terminal.start = mql4::localNow();
   terminal.server = options.server;
   mql5::attachTerminal(terminal);
 
