@@ -2,7 +2,11 @@
 // clock and its gaps, two charts of one symbol, trading switched off, and the advisor
 // reinitialised as the terminal does it.
 
+#include "platform/win32/Win32Platform.h"
+#include "settings/SettingsLayout.h"
+#include "settings/SettingsManager.h"
 #include "support/BrokerChart.h"
+#include "ui/controls/DatePicker.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -50,13 +54,38 @@ TEST(HostQuietMarket, EveryClickReachesTheBrokerWithoutATick) {
             << waits.back() << " ms over " << kClicks << " clicks\n";
 }
 
-// A timed close of all orders at 12:00:00 on the day the settings were made, on the broker's clock,
-// which starts `secondsBefore` ahead of it whatever the computer's clock says.
+// The day the options window shows for a timed action of the factory set: the day that set was
+// made in the user's store, which every test shares and which may be days old, or yesterday when
+// it is older than a day. A store without it yet gets it made now.
+ztm::LocalDateTime optionsDay(const ztm::LocalDateTime& now) {
+  ztm::win32::Win32Environment environment;
+  ztm::SettingsManager store(environment.folders.settingsFolder() / "settings.json",
+                             environment.platform());
+  auto access = store.access();
+  access.Reload();
+  const ztm::SettingsList& sets = access.AllSettingsList();
+  const std::size_t at = ztm::settingsIndex(sets, "Default");
+  if (at >= sets.size() || ztm::SettingsSetReader(sets[at]).name() != "Default") return now;
+  return std::max(ztm::SettingsSetReader(sets[at]).dateTime(ztm::SettingsPosition::Time, 1),
+                  ztm::ui::addDays(now, -1));
+}
+
+// A timed close of all orders at 12:00:00 of the day the options window shows, on the broker's
+// clock, which starts `secondsBefore` ahead of it whatever the computer's clock says.
 std::wstring brokerClockBeforeNoon(int secondsBefore) {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  const int sinceMidnight = now.wHour * 3600 + now.wMinute * 60 + now.wSecond;
-  return L"--server-offset " + std::to_wstring(12 * 3600 - sinceMidnight - secondsBefore);
+  using namespace std::chrono;
+  SYSTEMTIME clock;
+  GetLocalTime(&clock);
+  const ztm::LocalDateTime now{clock.wYear, clock.wMonth, clock.wDay,
+                               clock.wHour, clock.wMinute, clock.wSecond};
+  const ztm::LocalDateTime day = optionsDay(now);
+  const auto secondsOf = [](const ztm::LocalDateTime& at) {
+    const sys_days date = year{at.year} / month{static_cast<unsigned>(at.month)} /
+                          std::chrono::day{static_cast<unsigned>(at.day)};
+    return date.time_since_epoch() / 1s + at.hour * 3600LL + at.minute * 60LL + at.second;
+  };
+  const long long noon = secondsOf(ztm::ui::midnightOf(day)) + 12 * 3600;
+  return L"--server-offset " + std::to_wstring(noon - secondsOf(now) - secondsBefore);
 }
 
 struct TimedCondition {
