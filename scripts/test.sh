@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # test.sh [PRESET...]: the one command that runs every test. Builds and tests each preset in turn
-# (default: native, native-tsan, fuzz, windows, no-32-bit; fuzz runs each fuzz target over its
-# seed corpus once); the windows tests (the shipped i686 DLL and programs) run under 32-bit Wine
+# (default: native, windows, no-32-bit, native-tsan, fuzz; fuzz runs each fuzz target over its
+# seed corpus once). The Wine tests mostly wait, so while they run the presets after them are
+# built beside them at the lowest priority. The windows tests (the shipped i686 DLL and programs) run under 32-bit Wine
 # on a private Xvfb display, in a prefix copied fresh from the template for this run, and then
 # the demo is run headless and its picture checked. Where 32-bit Wine cannot run a program,
 # windows-x64 stands in, and the run says so. no-32-bit takes that fallback road on purpose,
@@ -13,7 +14,7 @@ set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 root="$PWD"
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(native native-tsan fuzz windows no-32-bit)
+[ ${#presets[@]} -gt 0 ] || presets=(native windows no-32-bit native-tsan fuzz)
 jobs="${ZTM_JOBS:-$(nproc)}"
 logs="$root/build/test-logs"
 
@@ -127,7 +128,52 @@ run_no_32_bit() {
 
 build() { cmake --preset "$1" && cmake --build "build/$1" -j "$jobs"; }
 
-tested_x64=0 early_build="" early_build_job=""
+# The builds of the presets still to come, one after another at the lowest priority, while a
+# Wine stage's tests wait: each one's exit status lands in $logs/PRESET.built.
+queued=() queue_job=""
+queue_builds() {
+  local preset wanted=()
+  for preset in "$@"; do
+    [[ " ${queued[*]} " == *" $preset "* ]] || wanted+=("$preset")
+  done
+  [ ${#wanted[@]} -gt 0 ] || return 0
+  [ -z "$queue_job" ] || wait "$queue_job"
+  queued+=("${wanted[@]}")
+  for preset in "${wanted[@]}"; do rm -f "$logs/$preset.built"; done
+  nice -n 19 bash -c "jobs=$jobs; $(declare -f build)"'
+    for preset; do build "$preset" >"$0/$preset.log" 2>&1; echo $? >"$0/$preset.built"; done' \
+    "$logs" "${wanted[@]}" &
+  queue_job=$!
+}
+
+# The presets after the one the run is at, as built: no-32-bit's is windows-x64's, unless that
+# was tested already or is the one being tested.
+presets_after() {
+  local preset later=0
+  for preset in "${presets[@]}"; do
+    if [ "$later" -eq 1 ]; then
+      if [ "$preset" = no-32-bit ]; then
+        [ "$tested_x64" -eq 1 ] || [ "$1" = windows-x64 ] || echo windows-x64
+      elif [ "$preset" != windows ] && [ "$preset" != "$1" ]; then
+        echo "$preset"
+      fi
+    fi
+    [ "$preset" != "$at_preset" ] || later=1
+  done
+}
+
+# Builds `preset` now, or waits for its queued build; returns its exit status.
+build_or_wait() {
+  local preset="$1" log="$logs/$1.log"
+  if [[ " ${queued[*]} " == *" $preset "* ]]; then
+    while [ ! -f "$logs/$preset.built" ] && kill -0 "$queue_job" 2>/dev/null; do sleep 2; done
+    [ -f "$logs/$preset.built" ] || return 1
+    return "$(cat "$logs/$preset.built")"
+  fi
+  build "$preset" >"$log" 2>&1
+}
+
+tested_x64=0
 run_preset() {
   local preset="$1" log started=$SECONDS road status
   if [ "$preset" = no-32-bit ]; then
@@ -144,14 +190,8 @@ run_preset() {
   fi
   log="$logs/$preset.log"
   note "$preset: configure and build (log: ${log#"$root"/})"
-  if [ -n "$early_build_job" ] && [ "$early_build" = "$preset" ]; then
-    wait "$early_build_job"
-    status=$?
-    early_build_job=""
-  else
-    build "$preset" >"$log" 2>&1
-    status=$?
-  fi
+  build_or_wait "$preset"
+  status=$?
   if [ "$status" -ne 0 ]; then
     tail -n 60 "$log"
     failed=$((failed + 1))
@@ -167,12 +207,8 @@ run_preset() {
       stage "$preset" "no Wine prefix (see ${logs#"$root"/}/wine-template.log)"
       return
     fi
-  fi
-  if [ "$preset" = windows ] && [[ " ${presets[*]} " == *" no-32-bit "* ]]; then
-    # The Wine tests mostly wait; the fallback's build takes the processor they leave.
-    early_build=windows-x64
-    nice -n 19 bash -c "jobs=$jobs; $(declare -f build); build windows-x64" >"$logs/windows-x64.log" 2>&1 &
-    early_build_job=$!
+    # shellcheck disable=SC2046
+    queue_builds $(presets_after "$preset")
   fi
   note "$preset: tests"
   started=$SECONDS
@@ -183,11 +219,11 @@ run_preset() {
 }
 
 total_started=$SECONDS
-for preset in "${presets[@]}"; do
-  run_preset "$preset"
+for at_preset in "${presets[@]}"; do
+  run_preset "$at_preset"
 done
 [ -z "$template_job" ] || wait "$template_job"
-[ -z "$early_build_job" ] || wait "$early_build_job"
+[ -z "$queue_job" ] || wait "$queue_job"
 
 note "summary ($((SECONDS - total_started)) s)"
 printf '%s\n' "${stages[@]}"
