@@ -188,6 +188,9 @@ FunctionEnd
   File "${STAGE}\${MQL}\Include\ZelvanTradeManager.mqh"
   StrCpy $R0 "$1\Include\ZelvanTradeManager.mqh"
   Call RecordFile
+  File "${STAGE}\${MQL}\Include\ZelvanTradeManagerCommon.mqh"
+  StrCpy $R0 "$1\Include\ZelvanTradeManagerCommon.mqh"
+  Call RecordFile
   SetOutPath "$1\Experts"
   File "${STAGE}\${MQL}\Experts\ZelvanTradeManager.${EXT}"
   StrCpy $R0 "$1\Experts\ZelvanTradeManager.${EXT}"

@@ -72,10 +72,12 @@ rm -rf "$stage" "$out/$name.zip" "$out/$name-setup.exe"
 mkdir -p "$stage/MQL4/Libraries" "$stage/MQL4/Include" "$stage/MQL4/Experts" \
   "$stage/MQL5/Libraries" "$stage/MQL5/Include" "$stage/MQL5/Experts"
 cp "$dll" "$stage/MQL4/Libraries/ZelvanTradeManager.dll"
-cp "$root/mql4/Include/ZelvanTradeManager.mqh" "$stage/MQL4/Include/"
+cp "$root/mql4/Include/ZelvanTradeManager.mqh" "$root/mql/Include/ZelvanTradeManagerCommon.mqh" \
+  "$stage/MQL4/Include/"
 cp "$root/mql4/Experts/ZelvanTradeManager.mq4" "$stage/MQL4/Experts/"
 cp "$dll64" "$stage/MQL5/Libraries/ZelvanTradeManager.dll"
-cp "$root/mql5/Include/ZelvanTradeManager.mqh" "$stage/MQL5/Include/"
+cp "$root/mql5/Include/ZelvanTradeManager.mqh" "$root/mql/Include/ZelvanTradeManagerCommon.mqh" \
+  "$stage/MQL5/Include/"
 cp "$root/mql5/Experts/ZelvanTradeManager.mq5" "$stage/MQL5/Experts/"
 sed "s/@VERSION@/$version/" "$root/installer/INSTALL.txt" | sed 's/$/\r/' >"$stage/INSTALL.txt"
 

@@ -62,7 +62,8 @@ same_text() { [ "$1" = "$2" ] || { diff <(echo "$1") <(echo "$2"); return 1; }; 
 manifest() { (cd "$terminals" && find . -type f -print0 | xargs -0 -r sha256sum | sort -k2); }
 # The release's files in a terminal's MQL4 or MQL5 folder.
 release_files() {
-  echo Libraries/ZelvanTradeManager.dll Include/ZelvanTradeManager.mqh "Experts/ZelvanTradeManager.mq${1#MQL}"
+  echo Libraries/ZelvanTradeManager.dll Include/ZelvanTradeManager.mqh \
+    Include/ZelvanTradeManagerCommon.mqh "Experts/ZelvanTradeManager.mq${1#MQL}"
 }
 # MANIFEST without the release's files in the folders TERMINAL/MQL4 or TERMINAL/MQL5...
 without_release() {
@@ -129,6 +130,8 @@ for kind in MQL4 MQL5; do
   for file in Include/ZelvanTradeManager.mqh "Experts/ZelvanTradeManager.mq${kind#MQL}"; do
     check "the stage's $kind/$file is the tree's" cmp "$root/${kind,,}/$file" "$stage/$kind/$file"
   done
+  check "the stage's $kind holds what both advisors share" \
+    cmp "$root/mql/Include/ZelvanTradeManagerCommon.mqh" "$stage/$kind/Include/ZelvanTradeManagerCommon.mqh"
 done
 rm -rf "$work/unzipped"
 mkdir -p "$work/unzipped"
