@@ -450,6 +450,62 @@ TEST(Mt5Reinit, ATimeframeChangeKeepsThePanelAndItsPositions) {
   EXPECT_EQ(output.find("is open already"), std::string::npos) << output;
 }
 
+// Close All of a buy whose stop loss is inside the freeze level, refused with 10029 on every
+// tick; then the trader edits the magic number to 911, whose buy of 0.30 an earlier advisor left
+// open. The new key gets a panel of its own, which replaces the old one; the old key's Close All
+// is not its work: the buy of 0.30 stays open, with one the new panel opens, until the new
+// panel's own Close All, and the frozen buy, no longer the panel's, is not tried again.
+TEST(Mt5Reinit, AMagicNumberChangeReplacesThePanelAndLeavesTheOldKeysWork) {
+  Chart chart(L"MRM", 910, L"--freeze-level 300 --manual-buy 0.3:911 --reinit 50:magic:911");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  const auto earlier = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.30 [^\n]* magic 911 )");
+  ASSERT_FALSE(earlier.empty()) << chart.output();
+  const HWND before = chart.pinned(L"MRM - 910");
+  chart.marketOrders(L"0.1");
+  const PanelControls panel = chart.panel();
+  panel.tick("cbSL", true);
+  panel.select("cmbSL", 0);
+  panel.type("nudSL", L"200");
+  panel.click("btnBuy");
+  const auto frozen = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.10 )");
+  ASSERT_FALSE(frozen.empty()) << chart.output();
+  panel.click("btnCloseAll");
+  ASSERT_FALSE(chart.host().waitForLine(R"(Closing 0\.10 lots of #\d+ failed, retcode 10029)").empty())
+      << chart.output();
+  // The trader answers the refusal's box, then edits the magic number.
+  std::vector<std::wstring> boxes;
+  ASSERT_TRUE(eventually([&] {
+    for (const auto& text : dismissReports(chart.host())) boxes.push_back(text);
+    return !boxes.empty();
+  })) << chart.output();
+  ASSERT_EQ(chart.output().find("reinitialised"), std::string::npos)
+      << "the box answered before the magic number changes\n" << chart.output();
+  ASSERT_FALSE(chart.host().waitForLine("reinitialised").empty()) << chart.output();
+  const HWND after = chart.panelAfterReinit(L"MRM - 911", before, false);
+  ASSERT_NE(after, nullptr) << chart.output();
+  chart.marketOrders(L"0.2", after);
+  PanelControls(after).click("btnBuy");
+  const std::string old = "#" + frozen[1] + " buy 0\\.10 [^;]* magic 910; ";
+  ASSERT_TRUE(waitForHoldings(chart, "^positions \\[ #" + earlier[1] + " buy 0\\.30 [^;]*; " + old +
+                                         "#\\d+ buy 0\\.20 [^;]* magic 911; \\]"))
+      << chart.output();
+  PanelControls(after).click("btnCloseAll");
+  EXPECT_TRUE(waitForHoldings(chart, "^positions \\[ " + old + "\\] orders \\[ \\]$")) << chart.output();
+  for (const auto& text : dismissReports(chart.host())) boxes.push_back(text);
+  EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                          [](const std::wstring& text) {
+                            return text.find(L"retcode 10029") != std::wstring::npos;
+                          }),
+            1)
+      << "the refusal told once";
+  const std::string output = chart.output();
+  const std::string afterReinit = output.substr(output.find("reinitialised"));
+  EXPECT_EQ(count(afterReinit, "retcode 10029"), 0) << output;
+  EXPECT_EQ(count(afterReinit, "broker: closed"), 2) << output;
+  EXPECT_EQ(count(output, "stops, reason 5\n"), 1) << output;
+  EXPECT_EQ(output.find("is open already"), std::string::npos) << output;
+}
+
 // Algo Trading off from tick 60 to tick 100 under a sell with a trailing stop, while the price
 // falls to lows the stop would follow: the advisor says once that its own actions wait and sends
 // nothing meanwhile, the terminal refuses a click on Buy with 10027, and once trading is back the
