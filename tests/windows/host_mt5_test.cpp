@@ -62,6 +62,18 @@ std::vector<std::string> waitForLineAfter(const Chart& chart, const std::string&
   return groups;
 }
 
+// A buy of 0.10 whose stop loss, 200 points away, is inside a freeze level of 300, then Close
+// All: the buy's ticket once the server has opened it, "" when it has not.
+std::string closeAllOfAFrozenBuy(const Chart& chart) {
+  chart.marketOrders(L"0.1");
+  chart.inPoints("SL", L"200");
+  chart.panel().click("btnBuy");
+  const auto opened = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.10 )");
+  if (opened.empty()) return "";
+  chart.panel().click("btnCloseAll");
+  return opened[1];
+}
+
 // The order table opened from the panel's Tools menu, once it shows a row for each of `tickets`.
 HWND openOrderTable(const Chart& chart, const std::wstring& panelTitle,
                     const std::vector<std::wstring>& tickets) {
@@ -104,12 +116,8 @@ TEST_P(Mt5Account, RiskSizedBuyCarriesItsStopsInPoints) {
   // 1% of 10,000 at a stop 200 points away, a point worth 1 a lot: 0.50 lots.
   panel.select("cmbLotMode", 1);
   panel.type("nudRisk", L"1");
-  panel.tick("cbSL", true);
-  panel.select("cmbSL", 0);
-  panel.type("nudSL", L"200");
-  panel.tick("cbTP", true);
-  panel.select("cmbTP", 0);
-  panel.type("nudTP", L"400");
+  chart.inPoints("SL", L"200");
+  chart.inPoints("TP", L"400");
   panel.click("btnBuy");
   const auto opened = chart.host().waitForLine(
       R"(broker: opened #(\d+) buy 0\.50 at (\S+) sl (\S+) tp (\S+) magic 50\d)");
@@ -124,11 +132,8 @@ TEST_P(Mt5Account, PendingBuyAboveTheMarketIsAStopOrder) {
   Chart chart(L"MTP", 510 + GetParam(), account().server);
   ASSERT_TRUE(chart.shown()) << chart.output();
   chart.marketOrders(L"0.2");
-  const PanelControls panel = chart.panel();
-  panel.tick("cbPending", true);
-  panel.select("cmbPending", 0);
-  panel.type("nudPending", L"300");
-  panel.click("btnBuy");
+  chart.inPoints("Pending", L"300");
+  chart.panel().click("btnBuy");
   EXPECT_TRUE(waitForHoldings(chart, R"(^positions \[ \] orders \[ #\d+ buy-stop 0\.20 at 1\.\d+ )"))
       << chart.output();
 }
@@ -146,9 +151,7 @@ TEST_P(Mt5Account, CloseAllLeavesNothing) {
   ASSERT_TRUE(waitForHoldings(chart, netting() ? R"(^positions \[ #\d+ buy 0\.20 at [^;]*; \])"
                                                : R"(^positions \[ #\d+ buy 0\.10 [^;]*; #\d+ buy 0\.10 [^;]*; \])"))
       << chart.output();
-  panel.tick("cbPending", true);
-  panel.select("cmbPending", 0);
-  panel.type("nudPending", L"300");
+  chart.inPoints("Pending", L"300");
   panel.click("btnSell");
   ASSERT_TRUE(waitForHoldings(chart, R"(orders \[ #\d+ sell-stop 0\.10 )")) << chart.output();
   panel.click("btnCloseAll");
@@ -167,9 +170,7 @@ TEST_P(Mt5Account, OrderTableCloseAndEditReachTheServersTickets) {
   panel.click("btnBuy");
   const auto buy = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.10)");
   ASSERT_FALSE(buy.empty()) << chart.output();
-  panel.tick("cbPending", true);
-  panel.select("cmbPending", 0);
-  panel.type("nudPending", L"300");
+  chart.inPoints("Pending", L"300");
   panel.click("btnBuy");
   const auto pending = chart.host().waitForLine(R"(broker: opened #(\d+) buy-stop 0\.10 at (\S+))");
   ASSERT_FALSE(pending.empty()) << chart.output();
@@ -345,14 +346,9 @@ TEST_P(Mt5Refusal, OneClickLeavesWhatTheServerMustHold) {
   Chart chart(L"MTR", 600 + GetParam(), refusal.server);
   ASSERT_TRUE(chart.shown()) << chart.output();
   chart.marketOrders(L"0.1");
-  const PanelControls panel = chart.panel();
-  panel.tick("cbSL", true);
-  panel.select("cmbSL", 0);
-  panel.type("nudSL", L"200");
-  panel.tick("cbTP", true);
-  panel.select("cmbTP", 0);
-  panel.type("nudTP", L"400");
-  panel.click("btnBuy");
+  chart.inPoints("SL", L"200");
+  chart.inPoints("TP", L"400");
+  chart.panel().click("btnBuy");
   ASSERT_FALSE(chart.host().waitForLine(refusal.report).empty()) << chart.output();
   const std::string output = chart.output();
   EXPECT_EQ(count(output, "broker: refused "), refusal.refused) << output;
@@ -391,15 +387,8 @@ TEST(Mt5Basket, CloseAllFinishesAfterARefusedClose) {
 TEST(Mt5Basket, CloseAllOfAFrozenPositionIsToldOnce) {
   Chart chart(L"MTF", 710, L"--freeze-level 300");
   ASSERT_TRUE(chart.shown()) << chart.output();
-  chart.marketOrders(L"0.1");
-  const PanelControls panel = chart.panel();
-  panel.tick("cbSL", true);
-  panel.select("cmbSL", 0);
-  panel.type("nudSL", L"200");
-  panel.click("btnBuy");
-  const auto opened = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.10)");
-  ASSERT_FALSE(opened.empty()) << chart.output();
-  panel.click("btnCloseAll");
+  const std::string ticket = closeAllOfAFrozenBuy(chart);
+  ASSERT_FALSE(ticket.empty()) << chart.output();
   ASSERT_FALSE(chart.host().waitForLine(R"(retcode 10029[\s\S]*retcode 10029)").empty())
       << chart.output();
   EXPECT_TRUE(chart.waitTicks(50)) << chart.output();
@@ -409,7 +398,7 @@ TEST(Mt5Basket, CloseAllOfAFrozenPositionIsToldOnce) {
   EXPECT_EQ(count(output, "broker: closed"), 0) << output;
   EXPECT_EQ(chart.reportsForASecond().size(), 1u) << "told once\n" << output;
   EXPECT_TRUE(std::regex_search(lastHoldings(output),
-                                std::regex("^positions \\[ #" + opened[1] + " buy 0\\.10 ")))
+                                std::regex("^positions \\[ #" + ticket + " buy 0\\.10 ")))
       << output;
 }
 
@@ -461,15 +450,8 @@ TEST(Mt5Reinit, AMagicNumberChangeReplacesThePanelAndLeavesTheOldKeysWork) {
   const auto earlier = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.30 [^\n]* magic 911 )");
   ASSERT_FALSE(earlier.empty()) << chart.output();
   const HWND before = chart.pinned(L"MRM - 910");
-  chart.marketOrders(L"0.1");
-  const PanelControls panel = chart.panel();
-  panel.tick("cbSL", true);
-  panel.select("cmbSL", 0);
-  panel.type("nudSL", L"200");
-  panel.click("btnBuy");
-  const auto frozen = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.10 )");
+  const std::string frozen = closeAllOfAFrozenBuy(chart);
   ASSERT_FALSE(frozen.empty()) << chart.output();
-  panel.click("btnCloseAll");
   ASSERT_FALSE(chart.host().waitForLine(R"(Closing 0\.10 lots of #\d+ failed, retcode 10029)").empty())
       << chart.output();
   // The trader answers the refusal's box, then edits the magic number.
@@ -485,7 +467,7 @@ TEST(Mt5Reinit, AMagicNumberChangeReplacesThePanelAndLeavesTheOldKeysWork) {
   ASSERT_NE(after, nullptr) << chart.output();
   chart.marketOrders(L"0.2", after);
   PanelControls(after).click("btnBuy");
-  const std::string old = "#" + frozen[1] + " buy 0\\.10 [^;]* magic 910; ";
+  const std::string old = "#" + frozen + " buy 0\\.10 [^;]* magic 910; ";
   ASSERT_TRUE(waitForHoldings(chart, "^positions \\[ #" + earlier[1] + " buy 0\\.30 [^;]*; " + old +
                                          "#\\d+ buy 0\\.20 [^;]* magic 911; \\]"))
       << chart.output();

@@ -86,6 +86,15 @@ class Chart {
     for (const char* box : {"cbSL", "cbTP", "cbPending", "cbMaxSpread"}) controls.tick(box, false);
   }
 
+  // The stop loss, take profit or pending price (`field`: "SL", "TP" or "Pending") ticked and
+  // given in points.
+  void inPoints(const std::string& field, const wchar_t* points) const {
+    const PanelControls controls = panel();
+    controls.tick("cb" + field, true);
+    controls.select("cmb" + field, 0);
+    controls.type("nud" + field, points);
+  }
+
   // The options window opened from the Tools menu, changed by `change`, and closed with Ok.
   void setOptions(const std::function<void(HWND, const FormControls&)>& change) const {
     HWND window = ztm::testing::openOptions(panel());
