@@ -786,6 +786,12 @@ int OnInit()
       closeWindow(g_panelSymbol, g_panelMagic);
       g_opened = false;
      }
+   // A new key: nothing the old key's panel was doing goes on under it (its baskets would close
+   // the new key's trades), and the new panel is told afresh.
+   g_baskets = 0;
+   g_toldFaults = ";";
+   g_tradingPaused = false;
+   g_ownPositions = -1;
    // A window handle's upper 32 bits carry nothing: the library widens it back.
    int chart = (int)ChartGetInteger(0, CHART_WINDOW_HANDLE);
    int opened = initialize(Symbol(), MagicNumber, Digits(), Point(), g_minLot, g_maxLot,

@@ -1,12 +1,16 @@
 // The MetaTrader 5 advisor in ztm-host5 on a hedging and on a netting account: what one click on
 // the panel leaves at the trade server (a risk-sized buy with stops, a pending order, Close All,
-// the order table's Close and Edit), and what each refusal the server answers with leaves.
+// the order table's Close and Edit), and what each refusal the server answers with leaves. Then
+// the terminal around it: a market without ticks, the advisor reinitialised, Algo Trading
+// switched off, and the strategy tester.
 
 #include "support/BrokerChart.h"
+#include "support/BrokerClock.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cwchar>
@@ -17,8 +21,11 @@
 using namespace std::chrono_literals;
 using ztm::hostsim::GridHands;
 using ztm::hostsim::PanelControls;
+using ztm::hostsim::FormControls;
+using ztm::testing::brokerClockBeforeNoon;
 using ztm::testing::Chart;
 using ztm::testing::count;
+using ztm::testing::dismissReports;
 using ztm::testing::eventually;
 using ztm::testing::matches;
 
@@ -34,6 +41,37 @@ std::string lastHoldings(const std::string& output) {
 bool waitForHoldings(const Chart& chart, const std::string& pattern) {
   const std::regex wanted(pattern);
   return eventually([&] { return std::regex_search(lastHoldings(chart.output()), wanted); });
+}
+
+// The first match of `pattern` in the journal after `mark`, waited for: the match and its
+// groups, or nothing.
+std::vector<std::string> waitForLineAfter(const Chart& chart, const std::string& mark,
+                                          const std::string& pattern) {
+  const std::regex wanted(pattern);
+  std::vector<std::string> groups;
+  eventually([&] {
+    const std::string text = chart.output();
+    const auto at = text.find(mark);
+    std::smatch match;
+    if (at == std::string::npos || !std::regex_search(text.cbegin() + at, text.cend(), match, wanted)) {
+      return false;
+    }
+    for (const auto& group : match) groups.push_back(group.str());
+    return true;
+  });
+  return groups;
+}
+
+// A buy of 0.10 whose stop loss, 200 points away, is inside a freeze level of 300, then Close
+// All: the buy's ticket once the server has opened it, "" when it has not.
+std::string closeAllOfAFrozenBuy(const Chart& chart) {
+  chart.marketOrders(L"0.1");
+  chart.inPoints("SL", L"200");
+  chart.panel().click("btnBuy");
+  const auto opened = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.10 )");
+  if (opened.empty()) return "";
+  chart.panel().click("btnCloseAll");
+  return opened[1];
 }
 
 // The order table opened from the panel's Tools menu, once it shows a row for each of `tickets`.
@@ -78,12 +116,8 @@ TEST_P(Mt5Account, RiskSizedBuyCarriesItsStopsInPoints) {
   // 1% of 10,000 at a stop 200 points away, a point worth 1 a lot: 0.50 lots.
   panel.select("cmbLotMode", 1);
   panel.type("nudRisk", L"1");
-  panel.tick("cbSL", true);
-  panel.select("cmbSL", 0);
-  panel.type("nudSL", L"200");
-  panel.tick("cbTP", true);
-  panel.select("cmbTP", 0);
-  panel.type("nudTP", L"400");
+  chart.inPoints("SL", L"200");
+  chart.inPoints("TP", L"400");
   panel.click("btnBuy");
   const auto opened = chart.host().waitForLine(
       R"(broker: opened #(\d+) buy 0\.50 at (\S+) sl (\S+) tp (\S+) magic 50\d)");
@@ -98,11 +132,8 @@ TEST_P(Mt5Account, PendingBuyAboveTheMarketIsAStopOrder) {
   Chart chart(L"MTP", 510 + GetParam(), account().server);
   ASSERT_TRUE(chart.shown()) << chart.output();
   chart.marketOrders(L"0.2");
-  const PanelControls panel = chart.panel();
-  panel.tick("cbPending", true);
-  panel.select("cmbPending", 0);
-  panel.type("nudPending", L"300");
-  panel.click("btnBuy");
+  chart.inPoints("Pending", L"300");
+  chart.panel().click("btnBuy");
   EXPECT_TRUE(waitForHoldings(chart, R"(^positions \[ \] orders \[ #\d+ buy-stop 0\.20 at 1\.\d+ )"))
       << chart.output();
 }
@@ -120,9 +151,7 @@ TEST_P(Mt5Account, CloseAllLeavesNothing) {
   ASSERT_TRUE(waitForHoldings(chart, netting() ? R"(^positions \[ #\d+ buy 0\.20 at [^;]*; \])"
                                                : R"(^positions \[ #\d+ buy 0\.10 [^;]*; #\d+ buy 0\.10 [^;]*; \])"))
       << chart.output();
-  panel.tick("cbPending", true);
-  panel.select("cmbPending", 0);
-  panel.type("nudPending", L"300");
+  chart.inPoints("Pending", L"300");
   panel.click("btnSell");
   ASSERT_TRUE(waitForHoldings(chart, R"(orders \[ #\d+ sell-stop 0\.10 )")) << chart.output();
   panel.click("btnCloseAll");
@@ -141,9 +170,7 @@ TEST_P(Mt5Account, OrderTableCloseAndEditReachTheServersTickets) {
   panel.click("btnBuy");
   const auto buy = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.10)");
   ASSERT_FALSE(buy.empty()) << chart.output();
-  panel.tick("cbPending", true);
-  panel.select("cmbPending", 0);
-  panel.type("nudPending", L"300");
+  chart.inPoints("Pending", L"300");
   panel.click("btnBuy");
   const auto pending = chart.host().waitForLine(R"(broker: opened #(\d+) buy-stop 0\.10 at (\S+))");
   ASSERT_FALSE(pending.empty()) << chart.output();
@@ -319,14 +346,9 @@ TEST_P(Mt5Refusal, OneClickLeavesWhatTheServerMustHold) {
   Chart chart(L"MTR", 600 + GetParam(), refusal.server);
   ASSERT_TRUE(chart.shown()) << chart.output();
   chart.marketOrders(L"0.1");
-  const PanelControls panel = chart.panel();
-  panel.tick("cbSL", true);
-  panel.select("cmbSL", 0);
-  panel.type("nudSL", L"200");
-  panel.tick("cbTP", true);
-  panel.select("cmbTP", 0);
-  panel.type("nudTP", L"400");
-  panel.click("btnBuy");
+  chart.inPoints("SL", L"200");
+  chart.inPoints("TP", L"400");
+  chart.panel().click("btnBuy");
   ASSERT_FALSE(chart.host().waitForLine(refusal.report).empty()) << chart.output();
   const std::string output = chart.output();
   EXPECT_EQ(count(output, "broker: refused "), refusal.refused) << output;
@@ -365,15 +387,8 @@ TEST(Mt5Basket, CloseAllFinishesAfterARefusedClose) {
 TEST(Mt5Basket, CloseAllOfAFrozenPositionIsToldOnce) {
   Chart chart(L"MTF", 710, L"--freeze-level 300");
   ASSERT_TRUE(chart.shown()) << chart.output();
-  chart.marketOrders(L"0.1");
-  const PanelControls panel = chart.panel();
-  panel.tick("cbSL", true);
-  panel.select("cmbSL", 0);
-  panel.type("nudSL", L"200");
-  panel.click("btnBuy");
-  const auto opened = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.10)");
-  ASSERT_FALSE(opened.empty()) << chart.output();
-  panel.click("btnCloseAll");
+  const std::string ticket = closeAllOfAFrozenBuy(chart);
+  ASSERT_FALSE(ticket.empty()) << chart.output();
   ASSERT_FALSE(chart.host().waitForLine(R"(retcode 10029[\s\S]*retcode 10029)").empty())
       << chart.output();
   EXPECT_TRUE(chart.waitTicks(50)) << chart.output();
@@ -383,8 +398,181 @@ TEST(Mt5Basket, CloseAllOfAFrozenPositionIsToldOnce) {
   EXPECT_EQ(count(output, "broker: closed"), 0) << output;
   EXPECT_EQ(chart.reportsForASecond().size(), 1u) << "told once\n" << output;
   EXPECT_TRUE(std::regex_search(lastHoldings(output),
-                                std::regex("^positions \\[ #" + opened[1] + " buy 0\\.10 ")))
+                                std::regex("^positions \\[ #" + ticket + " buy 0\\.10 ")))
       << output;
+}
+
+// No tick at all after the panel opens, as over a weekend: a Buy and a Close All still reach the
+// server, through the advisor's timer.
+TEST(Mt5Terminal, ClicksReachTheServerWithoutATick) {
+  Chart chart(L"MQU", 800, L"--quiet-after 0");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.marketOrders(L"0.1");
+  chart.panel().click("btnBuy");
+  ASSERT_TRUE(waitForHoldings(chart, R"(^positions \[ #\d+ buy 0\.10 [^;]*; \])")) << chart.output();
+  chart.panel().click("btnCloseAll");
+  EXPECT_TRUE(waitForHoldings(chart, R"(^positions \[ \] orders \[ \]$)")) << chart.output();
+  ASSERT_TRUE(chart.close());
+  EXPECT_NE(chart.output().find("host stopped after 0 ticks"), std::string::npos) << chart.output();
+}
+
+// The trader changes the chart's period after a buy of 0.37 lots: the advisor goes on with the
+// same panel, the lot the trader typed on it, and the positions it serves.
+TEST(Mt5Reinit, ATimeframeChangeKeepsThePanelAndItsPositions) {
+  Chart chart(L"MRI", 900, L"--reinit 40:timeframe");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  const HWND before = chart.pinned(L"MRI - 900");
+  chart.marketOrders(L"0.37");
+  chart.panel().click("btnBuy");
+  const auto first = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.37 )");
+  ASSERT_FALSE(first.empty()) << chart.output();
+  ASSERT_FALSE(waitForLineAfter(chart, first[0], "reinitialised").empty())
+      << "the buy, then the reinitialisation\n" << chart.output();
+  ASSERT_EQ(chart.panelAfterReinit(L"MRI - 900", before, true), before) << chart.output();
+  chart.panel().click("btnBuy");
+  ASSERT_TRUE(waitForHoldings(chart, "^positions \\[ #" + first[1] + " buy 0\\.37 [^;]*; #\\d+ buy 0\\.37 [^;]*; \\]"))
+      << chart.output();
+  chart.panel().click("btnCloseAll");
+  EXPECT_TRUE(waitForHoldings(chart, R"(^positions \[ \] orders \[ \]$)")) << chart.output();
+  const std::string output = chart.output();
+  EXPECT_EQ(count(output, "stops, reason 3\n"), 1) << output;
+  EXPECT_EQ(output.find("is open already"), std::string::npos) << output;
+}
+
+// Close All of a buy whose stop loss is inside the freeze level, refused with 10029 on every
+// tick; then the trader edits the magic number to 911, whose buy of 0.30 an earlier advisor left
+// open. The new key gets a panel of its own, which replaces the old one; the old key's Close All
+// is not its work: the buy of 0.30 stays open, with one the new panel opens, until the new
+// panel's own Close All, and the frozen buy, no longer the panel's, is not tried again.
+TEST(Mt5Reinit, AMagicNumberChangeReplacesThePanelAndLeavesTheOldKeysWork) {
+  Chart chart(L"MRM", 910, L"--freeze-level 300 --manual-buy 0.3:911 --reinit 50:magic:911");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  const auto earlier = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.30 [^\n]* magic 911 )");
+  ASSERT_FALSE(earlier.empty()) << chart.output();
+  const HWND before = chart.pinned(L"MRM - 910");
+  const std::string frozen = closeAllOfAFrozenBuy(chart);
+  ASSERT_FALSE(frozen.empty()) << chart.output();
+  ASSERT_FALSE(chart.host().waitForLine(R"(Closing 0\.10 lots of #\d+ failed, retcode 10029)").empty())
+      << chart.output();
+  // The trader answers the refusal's box, then edits the magic number.
+  std::vector<std::wstring> boxes;
+  ASSERT_TRUE(eventually([&] {
+    for (const auto& text : dismissReports(chart.host())) boxes.push_back(text);
+    return !boxes.empty();
+  })) << chart.output();
+  ASSERT_EQ(chart.output().find("reinitialised"), std::string::npos)
+      << "the box answered before the magic number changes\n" << chart.output();
+  ASSERT_FALSE(chart.host().waitForLine("reinitialised").empty()) << chart.output();
+  const HWND after = chart.panelAfterReinit(L"MRM - 911", before, false);
+  ASSERT_NE(after, nullptr) << chart.output();
+  chart.marketOrders(L"0.2", after);
+  PanelControls(after).click("btnBuy");
+  const std::string old = "#" + frozen + " buy 0\\.10 [^;]* magic 910; ";
+  ASSERT_TRUE(waitForHoldings(chart, "^positions \\[ #" + earlier[1] + " buy 0\\.30 [^;]*; " + old +
+                                         "#\\d+ buy 0\\.20 [^;]* magic 911; \\]"))
+      << chart.output();
+  PanelControls(after).click("btnCloseAll");
+  EXPECT_TRUE(waitForHoldings(chart, "^positions \\[ " + old + "\\] orders \\[ \\]$")) << chart.output();
+  for (const auto& text : dismissReports(chart.host())) boxes.push_back(text);
+  EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                          [](const std::wstring& text) {
+                            return text.find(L"retcode 10029") != std::wstring::npos;
+                          }),
+            1)
+      << "the refusal told once";
+  const std::string output = chart.output();
+  const std::string afterReinit = output.substr(output.find("reinitialised"));
+  EXPECT_EQ(count(afterReinit, "retcode 10029"), 0) << output;
+  EXPECT_EQ(count(afterReinit, "broker: closed"), 2) << output;
+  EXPECT_EQ(count(output, "stops, reason 5\n"), 1) << output;
+  EXPECT_EQ(output.find("is open already"), std::string::npos) << output;
+}
+
+// Algo Trading off from tick 60 to tick 100 under a sell with a trailing stop, while the price
+// falls to lows the stop would follow: the advisor says once that its own actions wait and sends
+// nothing meanwhile, the terminal refuses a click on Buy with 10027, and once trading is back the
+// server's stop moves down again.
+TEST(Mt5Terminal, AutomatedActionsWaitWhileTradingIsOffAndGoOnAfter) {
+  Chart chart(L"MOF", 810, L"--trading-off 60:100");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.sellUnderATrailingStop();
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  const auto sell = chart.host().waitForLine(R"(broker: opened #(\d+) sell 0\.10)");
+  ASSERT_FALSE(sell.empty()) << chart.output();
+  const std::regex stop("broker: modified #" + sell[1] + " sell 0\\.10 at \\S+ sl (\\S+) ");
+  std::vector<std::wstring> boxes;
+  const auto told = [&](const char* what) {
+    return eventually([&] {
+      for (const auto& text : dismissReports(chart.host())) boxes.push_back(text);
+      return chart.output().find(what) != std::string::npos;
+    });
+  };
+  ASSERT_TRUE(told("Trading is not allowed: ")) << chart.output();
+  chart.panel().click("btnBuy");
+  ASSERT_TRUE(told("failed, retcode 10027")) << chart.output();
+  ASSERT_TRUE(told("Trading is allowed again")) << chart.output();
+  const auto moved = waitForLineAfter(chart, "Trading is allowed again", "broker: modified #" + sell[1] + " ");
+  ASSERT_FALSE(moved.empty()) << "the stop moves again\n" << chart.output();
+  for (const auto& text : chart.reportsForASecond()) boxes.push_back(text);
+  const std::string output = chart.output();
+  const auto off = output.find("Trading is not allowed: "), on = output.find("Trading is allowed again");
+  const std::string whileOff = output.substr(off, on - off);
+  EXPECT_EQ(count(whileOff, "broker: "), 1) << "only the click reached the terminal\n" << output;
+  EXPECT_EQ(matches(whileOff, R"(broker: refused buy 0\.10 [^\n]*, retcode 10027\n)"), 1) << output;
+  EXPECT_EQ(matches(output, R"(Buy 0\.10 lots at [^\n]* failed, retcode 10027\n)"), 1) << output;
+  EXPECT_EQ(count(output, "Trading is not allowed: trailing stops, closes and timed actions wait"), 1)
+      << output;
+  EXPECT_EQ(count(output, "Trading is allowed again"), 1) << output;
+  EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                          [](const std::wstring& text) {
+                            return text.find(L"Trading is not allowed") != std::wstring::npos;
+                          }),
+            1)
+      << "the pause told once";
+  // The stop before the pause, and the first after it: lower, at the server.
+  std::smatch before, after;
+  const std::string untilOff = output.substr(0, off), fromOn = output.substr(on);
+  for (auto it = std::sregex_iterator(untilOff.begin(), untilOff.end(), stop);
+       it != std::sregex_iterator(); ++it) {
+    before = *it;
+  }
+  ASSERT_FALSE(before.empty()) << "the stop followed before trading went off\n" << output;
+  ASSERT_TRUE(std::regex_search(fromOn, after, stop)) << output;
+  EXPECT_LT(std::stod(after[1]), std::stod(before[1])) << output;
+  EXPECT_TRUE(std::regex_search(lastHoldings(output),
+                                std::regex("^positions \\[ #" + sell[1] + " sell 0\\.10 at \\S+ sl 1\\.\\d+ [^;]*; \\]")))
+      << output;
+}
+
+// The strategy tester, its clock two and a half minutes before noon: a buy, and a timed close of
+// all orders at noon set on the options window at the slowest speed; then at full speed the
+// buy is closed at noon of the tester's clock, and after 3000 ticks the advisor is removed with
+// its panel and the server holds nothing.
+TEST(Mt5Tester, ATimedCloseHappensOnTheTestersClockAndTheRunEndsCleanly) {
+  Chart chart(L"MTE", 820, L"--tester --tester-speed 1 --ticks 3000 " + brokerClockBeforeNoon(150));
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  chart.marketOrders(L"0.1");
+  chart.panel().click("btnBuy");
+  const auto buy = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.10)");
+  ASSERT_FALSE(buy.empty()) << chart.output();
+  chart.setOptions([](HWND window, const FormControls& options) {
+    // The tab's page is built when first shown.
+    ztm::testing::selectTab(window, 3);
+    ASSERT_TRUE(eventually([&] { return options.find("cbCloseOrders") != nullptr; }));
+    options.tick("cbCloseOrders", true);
+  });
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  ASSERT_EQ(chart.output().find("Timed action"), std::string::npos) << "set before noon\n" << chart.output();
+  chart.panel().slide("tbSpeed", 10);
+  ASSERT_TRUE(chart.host().ended(120000)) << chart.output();
+  const std::string output = chart.output();
+  EXPECT_EQ(matches(output, R"(Timed action at \d{4}\.\d\d\.\d\d 12:00:00\n)"), 1) << output;
+  EXPECT_EQ(count(output, "broker: closed 0.10 of #" + buy[1] + " "), 1) << output;
+  EXPECT_EQ(lastHoldings(output), "positions [ ] orders [ ]") << output;
+  EXPECT_EQ(count(output, "broker: refused"), 0) << output;
+  EXPECT_NE(output.find("stops, reason 1\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("tester: 3000 ticks in "), std::string::npos) << output;
+  EXPECT_NE(output.find("host stopped after 3000 ticks"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -2,11 +2,8 @@
 // clock and its gaps, two charts of one symbol, trading switched off, and the advisor
 // reinitialised as the terminal does it.
 
-#include "platform/win32/Win32Platform.h"
-#include "settings/SettingsLayout.h"
-#include "settings/SettingsManager.h"
 #include "support/BrokerChart.h"
-#include "ui/controls/DatePicker.h"
+#include "support/BrokerClock.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -21,6 +18,7 @@
 using namespace std::chrono_literals;
 using ztm::hostsim::FormControls;
 using ztm::hostsim::PanelControls;
+using ztm::testing::brokerClockBeforeNoon;
 using ztm::testing::Chart;
 using ztm::testing::count;
 using ztm::testing::dismissReports;
@@ -52,40 +50,6 @@ TEST(HostQuietMarket, EveryClickReachesTheBrokerWithoutATick) {
   std::sort(waits.begin(), waits.end());
   std::cout << "click to order without ticks: median " << waits[kClicks / 2] << " ms, worst "
             << waits.back() << " ms over " << kClicks << " clicks\n";
-}
-
-// The day the options window shows for a timed action of the factory set: the day that set was
-// made in the user's store, which every test shares and which may be days old, or yesterday when
-// it is older than a day. A store without it yet gets it made now.
-ztm::LocalDateTime optionsDay(const ztm::LocalDateTime& now) {
-  ztm::win32::Win32Environment environment;
-  ztm::SettingsManager store(environment.folders.settingsFolder() / "settings.json",
-                             environment.platform());
-  auto access = store.access();
-  access.Reload();
-  const ztm::SettingsList& sets = access.AllSettingsList();
-  const std::size_t at = ztm::settingsIndex(sets, "Default");
-  if (at >= sets.size() || ztm::SettingsSetReader(sets[at]).name() != "Default") return now;
-  return std::max(ztm::SettingsSetReader(sets[at]).dateTime(ztm::SettingsPosition::Time, 1),
-                  ztm::ui::addDays(now, -1));
-}
-
-// A timed close of all orders at 12:00:00 of the day the options window shows, on the broker's
-// clock, which starts `secondsBefore` ahead of it whatever the computer's clock says.
-std::wstring brokerClockBeforeNoon(int secondsBefore) {
-  using namespace std::chrono;
-  SYSTEMTIME clock;
-  GetLocalTime(&clock);
-  const ztm::LocalDateTime now{clock.wYear, clock.wMonth, clock.wDay,
-                               clock.wHour, clock.wMinute, clock.wSecond};
-  const ztm::LocalDateTime day = optionsDay(now);
-  const auto secondsOf = [](const ztm::LocalDateTime& at) {
-    const sys_days date = year{at.year} / month{static_cast<unsigned>(at.month)} /
-                          std::chrono::day{static_cast<unsigned>(at.day)};
-    return date.time_since_epoch() / 1s + at.hour * 3600LL + at.minute * 60LL + at.second;
-  };
-  const long long noon = secondsOf(ztm::ui::midnightOf(day)) + 12 * 3600;
-  return L"--server-offset " + std::to_wstring(noon - secondsOf(now) - secondsBefore);
 }
 
 struct TimedCondition {
@@ -274,14 +238,11 @@ TEST_P(HostReinit, TheSameKeyKeepsItsPanelAndAnotherKeyReplacesIt) {
   SCOPED_TRACE(condition.name);
   Chart chart(L"RIN", 900, condition.reinit);
   ASSERT_TRUE(chart.shown()) << chart.output();
-  const HWND before = FindWindowExW(FindWindowW(nullptr, L"RIN,M1"), nullptr, nullptr, L"RIN - 900");
+  const HWND before = chart.pinned(L"RIN - 900");
   chart.marketOrders(L"0.37");
   ASSERT_FALSE(chart.host().waitForLine("reinitialised").empty()) << chart.output();
-  HWND after = nullptr;
-  ASSERT_TRUE(eventually([&] {
-    after = FindWindowExW(FindWindowW(nullptr, L"RIN,M1"), nullptr, nullptr, condition.panelAfter);
-    return after && IsWindowVisible(after) && (condition.samePanel || !IsWindow(before));
-  })) << chart.output();
+  const HWND after = chart.panelAfterReinit(condition.panelAfter, before, condition.samePanel);
+  ASSERT_NE(after, nullptr) << chart.output();
   if (condition.samePanel) {
     EXPECT_EQ(after, before) << "the panel stayed open";
     EXPECT_EQ(PanelControls(after).text("nudLot"), L"0.37") << "with what the trader set";

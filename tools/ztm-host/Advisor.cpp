@@ -17,7 +17,7 @@ namespace ztm::mql4 {
 
 namespace ztm::mql4 {
 
-AdvisorEntry advisorEntry() {
+hostsim::AdvisorEntry advisorEntry() {
   return {&OnInit, &OnTick, &OnTimer, &OnDeinit, &MagicNumber, &SettingsName};
 }
 

@@ -1,18 +1,10 @@
 #pragma once
-// The advisor's event handlers and inputs, for the host that runs it.
+// The MetaTrader 4 advisor, for the host that runs it.
 
-#include "tools/ztm-host/Mql4Language.h"
+#include "tools/ztm-host/AdvisorEntry.h"
 
 namespace ztm::mql4 {
 
-struct AdvisorEntry {
-  int (*onInit)();
-  void (*onTick)();
-  void (*onTimer)();
-  void (*onDeinit)(const int reason);
-  int* magicNumber;
-  string* settingsName;
-};
-AdvisorEntry advisorEntry();
+hostsim::AdvisorEntry advisorEntry();
 
 }  // namespace ztm::mql4

@@ -25,7 +25,7 @@ ZTM_FOR_EACH_EXPORT(ZTM_IMPORT)
 
 namespace ztm::mql5 {
 
-AdvisorEntry advisorEntry() {
+hostsim::AdvisorEntry advisorEntry() {
   return {&OnInit, &OnTick, &OnTimer, &OnDeinit, &MagicNumber, &SettingsName};
 }
 

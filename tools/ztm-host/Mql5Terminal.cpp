@@ -186,7 +186,14 @@ void deal(ulong orderTicket, int type, double volume, double price, double sl, d
   erase(terminal().positions, ticket);
 }
 
+bool tradeAllowed() {
+  const TerminalSetup& setup = terminal().setup;
+  return terminal().ticks < setup.tradingOffFrom || terminal().ticks >= setup.tradingOffTo;
+}
+
 uint refusal(const MqlTradeRequest& request) {
+  // The terminal itself refuses an advisor's request while Algo Trading is off.
+  if (!tradeAllowed()) return TRADE_RETCODE_CLIENT_DISABLES_AT;
   if (!(request.symbol == Symbol())) return TRADE_RETCODE_INVALID;
   if (server().faultAfter > 0) {
     --server().faultAfter;
@@ -338,8 +345,9 @@ void attachTerminal(const TerminalSetup& setup) {
   mql4::setJournal(setup.journal);
   if (setup.server.manualBuy > 0) {
     MqlTradeResult result;
-    deal(terminal().nextTicket++, ORDER_TYPE_BUY, setup.server.manualBuy, ask(), 0, 0, 0,
-         "by hand", 0, result);
+    const ulong magic = setup.server.manualMagic;
+    deal(terminal().nextTicket++, ORDER_TYPE_BUY, setup.server.manualBuy, ask(), 0, 0, magic,
+         magic ? "" : "by hand", 0, result);
     journalHoldings();
   }
 }
@@ -360,8 +368,17 @@ const std::vector<HeldTrade>& pendingOrders() { return terminal().orders; }
 string Symbol() { return terminal().setup.symbol; }
 int Digits() { return terminal().setup.digits; }
 double Point() { return market().point(); }
-int MQLInfoInteger(ENUM_MQL_INFO_INTEGER property) { return property == MQL_TESTER ? 0 : 1; }
-int TerminalInfoInteger(ENUM_TERMINAL_INFO_INTEGER) { return 1; }
+int MQLInfoInteger(ENUM_MQL_INFO_INTEGER property) {
+  switch (property) {
+    case MQL_TESTER: return terminal().setup.testing;
+    case MQL_TRADE_ALLOWED: return tradeAllowed();
+    case MQL_DLLS_ALLOWED: return 1;
+  }
+  return 0;
+}
+int TerminalInfoInteger(ENUM_TERMINAL_INFO_INTEGER property) {
+  return property == TERMINAL_TRADE_ALLOWED && tradeAllowed();
+}
 
 long long ChartGetInteger(long long chart, ENUM_CHART_PROPERTY_INTEGER property, int) {
   return chart == 0 && property == CHART_WINDOW_HANDLE ? terminal().setup.chartHandle : 0;
@@ -410,7 +427,9 @@ double AccountInfoDouble(ENUM_ACCOUNT_INFO_DOUBLE property) {
 datetime TimeCurrent() { return terminal().setup.start + terminal().ticks / 10; }
 
 void Sleep(int milliseconds) {
-  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  if (!terminal().setup.testing && milliseconds > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
 }
 
 int GetLastError() { return terminal().lastError; }

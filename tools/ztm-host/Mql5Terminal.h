@@ -22,8 +22,10 @@ struct ServerRules {
   uint faultRetcode = 0;
   int faultCount = 0, faultAfter = 0;
   ulong firstTicket = 1000;  // above 2^31 for 64-bit tickets
-  // A buy of this volume the trader opened by hand (magic number 0) before the advisor started.
+  // A buy of this volume open before the advisor started: the trader's by hand (magic number 0),
+  // or an earlier advisor's of magic number `manualMagic`.
   double manualBuy = 0;
+  ulong manualMagic = 0;
 };
 
 struct TerminalSetup {
@@ -31,6 +33,9 @@ struct TerminalSetup {
   std::u16string symbol = u"EURUSD";
   int digits = 5;
   long long chartHandle = 0;
+  bool testing = false;  // the strategy tester
+  // Algo Trading is off from tick `tradingOffFrom` until tick `tradingOffTo`.
+  int tradingOffFrom = 0, tradingOffTo = 0;
   datetime start = 0;
   std::FILE* journal = stdout;
   ServerRules server;
@@ -50,6 +55,7 @@ void attachTerminal(const TerminalSetup& setup);
 // A tick: the market moves, pending orders the price reached fill, stops that were hit close.
 void nextTick();
 bool removeRequested();
+// The advisor's timer, 0 when it has none; the tester's events come by the market's clock.
 int timerMilliseconds();
 const std::vector<HeldTrade>& positions();
 const std::vector<HeldTrade>& pendingOrders();
@@ -65,6 +71,7 @@ long long SymbolInfoInteger(string symbol, ENUM_SYMBOL_INFO_INTEGER property);
 long long AccountInfoInteger(ENUM_ACCOUNT_INFO_INTEGER property);
 double AccountInfoDouble(ENUM_ACCOUNT_INFO_DOUBLE property);
 datetime TimeCurrent();
+// A pause of the advisor's thread; none in the tester.
 void Sleep(int milliseconds);
 int GetLastError();
 void ResetLastError();

@@ -1,126 +1,79 @@
 // ztm-host5: the MetaTrader 5 counterpart of ztm-host, a chart window with a simulated trade
 // server running mql5/Experts/ZelvanTradeManager.mq5 (compiled as C++) against the 64-bit panel
-// library. Options: --symbol S --magic N --settings NAME --ticks N (remove the advisor after N
-// ticks) --dll PATH --show-orders (the demo's trader places three orders and opens the order
-// table) --netting (a netting account; hedging unless given) --filling fok|ioc|return (the
-// symbol's filling mode: FOK, IOC, or neither, which leaves RETURN) --stop-level POINTS
-// --freeze-level POINTS --fault RETCODE:COUNT[@AFTER] (after AFTER requests, the next COUNT get
-// RETCODE) --big-tickets (tickets start above 2^31) --manual-buy LOTS (a buy with magic number 0
-// is open before the advisor starts).
+// library. Options:
+// --symbol S --magic N --settings NAME --dll PATH --ticks N (remove the advisor after N ticks)
+// --show-orders (the demo's trader places three orders and opens the order table)
+// --tester (the strategy tester: ticks without pause on the market's clock, MQL_TESTER 1, and
+// the library's cost per tick at the end)
+// --tester-speed N (with --tester: a trader sets the panel's tester speed to N as it shows,
+// before the first tick)
+// --quiet-after N (live: no tick after the first N; the advisor's timer goes on)
+// --trading-off FROM:TO (Algo Trading off from tick FROM to tick TO: MQL_TRADE_ALLOWED and
+// TERMINAL_TRADE_ALLOWED 0, and the terminal refuses requests with 10027)
+// --reinit TICK:timeframe|magic:NUMBER (the advisor reinitialised as the terminal does when the
+// trader changes the chart's period or edits the magic number)
+// --server-offset SECONDS (the server's clock runs this far ahead of the computer's)
+// --netting (a netting account; hedging unless given)
+// --filling fok|ioc|return (the symbol's filling mode: FOK, IOC, or neither, which leaves RETURN)
+// --stop-level POINTS --freeze-level POINTS
+// --fault RETCODE:COUNT[@AFTER] (after AFTER requests, the next COUNT get RETCODE)
+// --big-tickets (tickets start above 2^31)
+// --manual-buy LOTS[:MAGIC] (a buy is open before the advisor starts: the trader's by hand, of
+// magic number 0, or an earlier advisor's of MAGIC).
 
-#include "base/Utf.h"
 #include "tools/ztm-host/Advisor5.h"
+#include "tools/ztm-host/AdvisorRun.h"
 #include "tools/ztm-host/ChartWindow.h"
+#include "tools/ztm-host/HostOptions.h"
 #include "tools/ztm-host/LoadedLibrary.h"
 #include "tools/ztm-host/Mql4Imports.h"
 #include "tools/ztm-host/Mql5Terminal.h"
 
 #include <windows.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
-#include <thread>
 
 using namespace ztm;
 using namespace ztm::hostsim;
 
 namespace {
 
-constexpr int kTickMs = 100;
-
-struct HostOptions {
-  std::u16string symbol = u"EURUSD";
-  int magic = 1234;
-  std::u16string settingsName;
-  int tickLimit = 0;
-  bool showOrders = false;
+// What ztm-host5 takes beside what both terminals do.
+struct Mt5Options : HostOptions {
   bool bigTickets = false;
   mql5::ServerRules server;
 };
 
-void runAdvisor(const HostOptions& options, Chart& chart, HWND window, int& ticks, bool& opened) {
-  const mql5::AdvisorEntry advisor = mql5::advisorEntry();
-  *advisor.magicNumber = options.magic;
-  *advisor.settingsName = mql5::string(options.settingsName);
-  opened = advisor.onInit() == mql5::INIT_SUCCEEDED;
-  int reason = mql5::REASON_INITFAILED;
-  using Clock = std::chrono::steady_clock;
-  auto tickDue = Clock::now() + std::chrono::milliseconds(kTickMs);
-  auto timerDue = Clock::now();
-  int timerSet = 0;
-  while (opened) {
-    const int timer = mql5::timerMilliseconds();
-    if (timer != timerSet) timerDue = Clock::now() + std::chrono::milliseconds(timerSet = timer);
-    auto wake = tickDue;
-    if (timer > 0) wake = std::min(wake, timerDue);
-    std::this_thread::sleep_until(wake);
-    if (chart.removeAdvisor) {
-      reason = mql5::REASON_CHARTCLOSE;
-      break;
-    }
-    if (options.tickLimit > 0 && ticks >= options.tickLimit) {
-      reason = mql5::REASON_REMOVE;
-      break;
-    }
-    if (timerSet > 0 && Clock::now() >= timerDue) {
-      timerDue += std::chrono::milliseconds(timerSet);
-      advisor.onTimer();
-    } else if (Clock::now() >= tickDue) {
-      tickDue += std::chrono::milliseconds(kTickMs);
-      {
-        std::lock_guard guard(chart.marketMutex);
-        mql5::nextTick();
-      }
-      advisor.onTick();
-      if (++ticks % 50 == 0) {
-        std::printf("tick %d bid %.5f ask %.5f equity %.2f\n", ticks,
-                    mql5::SymbolInfoDouble(mql5::Symbol(), mql5::SYMBOL_BID),
-                    mql5::SymbolInfoDouble(mql5::Symbol(), mql5::SYMBOL_ASK),
-                    mql5::AccountInfoDouble(mql5::ACCOUNT_EQUITY));
-        std::fflush(stdout);
-      }
-      InvalidateRect(window, nullptr, FALSE);
-    }
-    if (mql5::removeRequested()) {
-      std::printf("the panel was closed: the advisor removed itself after %d ticks\n", ticks);
-      reason = mql5::REASON_REMOVE;
-      break;
-    }
-  }
-  advisor.onDeinit(reason);
-  PostMessageW(window, kAdvisorEnded, 0, 0);
-}
+double bid() { return mql5::SymbolInfoDouble(mql5::Symbol(), mql5::SYMBOL_BID); }
+double ask() { return mql5::SymbolInfoDouble(mql5::Symbol(), mql5::SYMBOL_ASK); }
+double equity() { return mql5::AccountInfoDouble(mql5::ACCOUNT_EQUITY); }
 
-void showOrders(const HostOptions& options, Chart& chart, HWND window) {
-  HWND panel = waitForPanel(window, options.symbol, options.magic);
-  if (!panel) return;
-  placeDemoOrders(panel, [&chart] {
-    std::lock_guard guard(chart.marketMutex);
-    return mql5::positions().size() + mql5::pendingOrders().size();
-  });
-}
-
+// The server's positions stay on their symbol: a chart that changed its symbol is not modelled.
+const TerminalEvents kTerminal = {&mql5::nextTick, &mql5::timerMilliseconds,
+                                  &mql5::removeRequested, &bid, &ask, &equity, nullptr};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  HostOptions options;
-  std::wstring dllPath = besideExecutable(L"ZelvanTradeManager.dll");
+  Mt5Options options;
+  options.dllPath = besideExecutable(L"ZelvanTradeManager.dll");
   for (int i = 1; i < argc; ++i) {
+    if (readHostOption(options, argc, argv, i)) continue;
     const std::string arg = argv[i];
     const char* next = i + 1 < argc ? argv[i + 1] : "";
-    if (arg == "--symbol") options.symbol = toUtf16(next), ++i;
-    else if (arg == "--magic") options.magic = std::atoi(next), ++i;
-    else if (arg == "--settings") options.settingsName = toUtf16(next), ++i;
-    else if (arg == "--ticks") options.tickLimit = std::atoi(next), ++i;
-    else if (arg == "--show-orders") options.showOrders = true;
-    else if (arg == "--netting") options.server.netting = true;
+    if (arg == "--netting") options.server.netting = true;
     else if (arg == "--big-tickets") options.bigTickets = true;
-    else if (arg == "--manual-buy") options.server.manualBuy = std::atof(next), ++i;
+    else if (arg == "--manual-buy") {
+      // LOTS[:MAGIC]
+      options.server.manualBuy = std::atof(next);
+      const char* magic = std::strchr(next, ':');
+      options.server.manualMagic = magic ? std::strtoull(magic + 1, nullptr, 10) : 0;
+      ++i;
+    }
     else if (arg == "--stop-level") options.server.stopLevel = std::atoi(next), ++i;
     else if (arg == "--freeze-level") options.server.freezeLevel = std::atoi(next), ++i;
     else if (arg == "--filling") {
@@ -138,14 +91,13 @@ int main(int argc, char** argv) {
       options.server.faultAfter = after ? std::atoi(after + 1) : 0;
       ++i;
     }
-    else if (arg == "--dll") {
-      const std::u16string path = toUtf16(next);
-      dllPath.assign(path.begin(), path.end());
-      ++i;
-    }
+  }
+  if (options.reinitKind == "symbol") {
+    std::fprintf(stderr, "ztm-host5: --reinit takes timeframe or magic:NUMBER\n");
+    return 2;
   }
 
-  LoadedLibrary library(dllPath);
+  LoadedLibrary library(options.dllPath);
   if (!panelLibraryUsable(library)) return 2;
   mql4::attachLibrary(library);
   // Above 2^31 with --big-tickets, where the advisor's stand-ins take over.
@@ -160,20 +112,19 @@ int main(int argc, char** argv) {
   terminal.market = &market;
   terminal.symbol = options.symbol;
   terminal.chartHandle = reinterpret_cast<intptr_t>(window);
-  terminal.start = mql4::localNow();
+  terminal.testing = options.tester;
+  terminal.tradingOffFrom = options.tradingOffFrom;
+  terminal.tradingOffTo = options.tradingOffTo;
+  // The computer's clock, unless the server's runs elsewhere.
+  terminal.start = mql4::localNow() + options.serverOffset;
   terminal.server = options.server;
   mql5::attachTerminal(terminal);
 
-  int ticks = 0;
-  bool opened = false;
-  std::thread advisorThread(runAdvisor, std::cref(options), std::ref(chart), window,
-                            std::ref(ticks), std::ref(opened));
-  std::thread trader;
-  if (options.showOrders) trader = std::thread(showOrders, std::cref(options), std::ref(chart), window);
-  runChartMessages();
-  advisorThread.join();
-  if (trader.joinable()) trader.join();
-  if (!opened) return 1;
-  std::printf("host stopped after %d ticks\n", ticks);
-  return 0;
+  return runTerminal(
+      options, window, window,
+      [&] { return runAdvisor(options, mql5::advisorEntry(), kTerminal, chart, window, window); },
+      [&chart] {
+        std::lock_guard guard(chart.marketMutex);
+        return mql5::positions().size() + mql5::pendingOrders().size();
+      });
 }

@@ -43,11 +43,15 @@ class Chart {
     const std::wstring title = symbol + L" - " + std::to_wstring(magic);
     if (host_.running()) window_ = pinnedPanel((symbol + L",M1").c_str(), title.c_str());
   }
-  // Closed as the trader closes a chart: the advisor stops and the host ends.
-  ~Chart() {
+  ~Chart() { EXPECT_TRUE(close()) << host_.output(); }
+
+  // Closed as the trader closes a chart: the advisor stops and the host ends. True once it has.
+  bool close() const {
     dismissReports(host_);
-    PostMessageW(FindWindowW(nullptr, (symbol_ + L",M1").c_str()), WM_CLOSE, 0, 0);
-    EXPECT_TRUE(host_.ended(60000)) << host_.output();
+    if (HWND chart = FindWindowW(nullptr, (symbol_ + L",M1").c_str())) {
+      PostMessageW(chart, WM_CLOSE, 0, 0);
+    }
+    return host_.ended(60000);
   }
 
   bool shown() const { return window_ != nullptr; }
@@ -55,12 +59,40 @@ class Chart {
   std::string output() const { return host_.output(); }
   PanelControls panel() const { return PanelControls(window_); }
 
-  // Market orders of `lot`, with no stop loss, take profit or spread limit unless set after.
-  void marketOrders(const wchar_t* lot) const {
-    const PanelControls controls = panel();
+  // The panel of this title pinned in this chart; null when there is none.
+  HWND pinned(const std::wstring& title) const {
+    return FindWindowExW(FindWindowW(nullptr, (symbol_ + L",M1").c_str()), nullptr, nullptr,
+                         title.c_str());
+  }
+
+  // After the advisor was reinitialised: the panel of this title once it shows in this chart,
+  // with `before` (the panel shown until then) gone unless it is `same`; null when that does
+  // not come.
+  HWND panelAfterReinit(const std::wstring& title, HWND before, bool same) const {
+    HWND after = nullptr;
+    const bool shown = eventually([&] {
+      after = pinned(title);
+      return after && IsWindowVisible(after) && (same || !IsWindow(before));
+    });
+    return shown ? after : nullptr;
+  }
+
+  // Market orders of `lot`, with no stop loss, take profit or spread limit unless set after; on
+  // the panel the chart showed first, or on `other`.
+  void marketOrders(const wchar_t* lot, HWND other = nullptr) const {
+    const PanelControls controls(other ? other : window_);
     controls.select("cmbLotMode", 0);
     controls.type("nudLot", lot);
     for (const char* box : {"cbSL", "cbTP", "cbPending", "cbMaxSpread"}) controls.tick(box, false);
+  }
+
+  // The stop loss, take profit or pending price (`field`: "SL", "TP" or "Pending") ticked and
+  // given in points.
+  void inPoints(const std::string& field, const wchar_t* points) const {
+    const PanelControls controls = panel();
+    controls.tick("cb" + field, true);
+    controls.select("cmb" + field, 0);
+    controls.type("nud" + field, points);
   }
 
   // The options window opened from the Tools menu, changed by `change`, and closed with Ok.
@@ -75,18 +107,9 @@ class Chart {
   }
 
   // A trailing stop that follows at 100 points from the first tick on, then a buy of 0.1 lots.
-  void buyUnderATrailingStop() const {
-    setOptions([](HWND, const FormControls& options) {
-      options.tick("cbTrailingStop", true);
-      options.type("nudTrailingStart", L"-1000");
-      options.type("nudTrailingDistance", L"100");
-      options.type("nudTrailingStep", L"1");
-    });
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    marketOrders(L"0.1");
-    panel().click("btnBuy");
-    ASSERT_FALSE(host_.waitForLine(R"(broker: opened #\d+ buy)").empty()) << output();
-  }
+  void buyUnderATrailingStop() const { openUnderATrailingStop("btnBuy", "buy"); }
+  // The same, with a sell.
+  void sellUnderATrailingStop() const { openUnderATrailingStop("btnSell", "sell"); }
 
   // The boxes the advisor's reports opened from now for a second, answered.
   std::vector<std::wstring> reportsForASecond() const {
@@ -112,6 +135,19 @@ class Chart {
   }
 
  private:
+  void openUnderATrailingStop(const char* button, const std::string& side) const {
+    setOptions([](HWND, const FormControls& options) {
+      options.tick("cbTrailingStop", true);
+      options.type("nudTrailingStart", L"-1000");
+      options.type("nudTrailingDistance", L"100");
+      options.type("nudTrailingStep", L"1");
+    });
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    marketOrders(L"0.1");
+    panel().click(button);
+    ASSERT_FALSE(host_.waitForLine(R"(broker: opened #\d+ )" + side).empty()) << output();
+  }
+
   std::wstring symbol_;
   Host host_;
   HWND window_ = nullptr;
