@@ -767,6 +767,14 @@ int OnInit()
       closeWindow(g_panelSymbol, g_panelMagic);
       g_opened = false;
      }
+   // A new key: nothing the old key's panel was doing goes on under it (its baskets would close
+   // the new key's orders), and the new panel is told afresh.
+   g_baskets = 0;
+   g_toldFaults = ";";
+   g_tradingPaused = false;
+   g_ownOrders = -1;
+   g_restsSought = ";";
+   g_restPasses = 0;
    // This advisor's own chart: WindowHandle(Symbol(), Period()) gives the first chart of the
    // symbol and period, maybe another one. 0 in the tester without its visual mode.
    int chart = (int)ChartGetInteger(0, CHART_WINDOW_HANDLE);
