@@ -156,9 +156,22 @@ class Dll : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(library().loaded()) << "ZelvanTradeManager.dll did not load";
     ASSERT_TRUE(library().missing().empty()) << library().missing().front();
+    threadsAtStart_ = threadsOfThisProcess();
+  }
+  // A closed panel's UI thread and an answered box's worker end by themselves, shortly after.
+  // They must: a thread the library leaves running would still be inside it when the terminal
+  // ends, and one killed at the process's end while holding a lock of the runtime hangs the
+  // process's last steps (seen here as a test program that never exits).
+  void TearDown() override {
+    EXPECT_TRUE(eventually([this] { return threadsOfThisProcess() <= threadsAtStart_; }))
+        << "threads the library started for this test still run: " << threadsOfThisProcess()
+        << " now, " << threadsAtStart_ << " before";
   }
   DialogWatcher watcher;
   ChartWindow chart;
+
+ private:
+  int threadsAtStart_ = 0;
 };
 
 TEST_F(Dll, EveryExportAnswersItsDefaultForAKeyNeverOpened) {
