@@ -3,10 +3,10 @@
 
 #include "support/DialogWatcher.h"
 #include "tools/ztm-host/LoadedLibrary.h"
+#include "tools/ztm-host/ProcessThreads.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <chrono>
 #include <cmath>
@@ -18,6 +18,7 @@
 using namespace std::chrono_literals;
 using ztm::hostsim::LoadedLibrary;
 using ztm::hostsim::takeResult;
+using ztm::hostsim::threadsOfThisProcess;
 using ztm::testing::DialogWatcher;
 
 namespace {
@@ -111,20 +112,6 @@ int openBoxes() {
   return count;
 }
 
-// Threads of this process now. A box's worker forgets its box only after the box is gone from
-// the screen; back to the count from before the boxes, every worker has.
-int threadsOfThisProcess() {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return -1;
-  THREADENTRY32 entry = {};
-  entry.dwSize = sizeof entry;
-  int count = 0;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-  }
-  CloseHandle(snapshot);
-  return count;
-}
 
 // The watcher holds every box until release(), as a trader away from the screen does.
 class HeldBoxes {
@@ -291,6 +278,8 @@ TEST_F(Dll, ReportsOpenOncePerTextThreeAtATimeAndTheRestAreCounted) {
   EXPECT_TRUE(eventually([] { return openBoxes() == 3; }));
   held.release();
   EXPECT_TRUE(eventually([] { return openBoxes() == 0; }));
+  // A box's worker forgets its box only after the box is gone from the screen; back to the count
+  // from before the boxes, every worker has.
   EXPECT_TRUE(eventually([&] { return threadsOfThisProcess() <= threadsBefore; }))
       << "the boxes' workers have ended";
   library().showInfo(u"REPORTS", 5, u"F", u"Report", 1);

@@ -1,6 +1,7 @@
 #include "tools/ztm-host/AdvisorRun.h"
 
 #include "base/Utf.h"
+#include "tools/ztm-host/ProcessThreads.h"
 #include "tools/ztm-host/TesterFigures.h"
 #include "tools/ztm-host/TraderHands.h"
 
@@ -121,6 +122,7 @@ int runTerminal(const HostOptions& options, HWND window, HWND panelChart,
                 const std::function<AdvisorRun()>& advisor,
                 const std::function<std::size_t()>& tradesHeld) {
   AdvisorRun run;
+  const int threadsBefore = threadsOfThisProcess();
   std::thread advisorThread([&] {
     run = advisor();
     PostMessageW(window, kAdvisorEnded, 0, 0);
@@ -136,6 +138,12 @@ int runTerminal(const HostOptions& options, HWND window, HWND panelChart,
   runChartMessages();
   advisorThread.join();
   if (trader.joinable()) trader.join();
+  // A terminal goes on after its chart closes; this process ends with it. A panel's thread still
+  // closing would be killed at the process's end, now and then holding a lock of the runtime that
+  // the end then waits for: the panel's threads are let finish first.
+  if (!waitForThreads(threadsBefore, std::chrono::seconds(10))) {
+    std::printf("the panel library's threads still run 10 s after the advisor stopped\n");
+  }
   if (!run.opened) return 1;
   std::printf("host stopped after %d ticks\n", run.ticks);
   return 0;
