@@ -11,10 +11,10 @@
 #include "tools/panel-bench/ShowPhases.h"
 #include "tools/panel-bench/TableRepaints.h"
 #include "tools/ztm-host/LoadedLibrary.h"
+#include "tools/ztm-host/ProcessThreads.h"
 
 #include <windows.h>
 #include <psapi.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <chrono>
@@ -62,20 +62,6 @@ std::size_t residentBytes() {
   counters.cb = sizeof counters;
   if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
   return counters.WorkingSetSize;
-}
-
-int threadCount() {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return -1;
-  THREADENTRY32 entry = {};
-  entry.dwSize = sizeof entry;
-  int count = 0;
-  const DWORD self = GetCurrentProcessId();
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID == self) ++count;
-  }
-  CloseHandle(snapshot);
-  return count;
 }
 
 struct Series {
@@ -160,7 +146,7 @@ int main(int argc, char** argv) {
                   closeEarly.values.back());
       if (cycle % 10 == 0) {
         std::printf("after %d cycles: resident %.1f MiB, threads %d\n", cycle,
-                    residentBytes() / 1048576.0, threadCount());
+                    residentBytes() / 1048576.0, hostsim::threadsOfThisProcess());
       }
       std::fflush(stdout);
     }
@@ -169,7 +155,7 @@ int main(int argc, char** argv) {
   // Panels still closing on their own threads have had time to end.
   Sleep(3000);
   std::printf("after the last cycle and 3 s: resident %.1f MiB, threads %d\n",
-              residentBytes() / 1048576.0, threadCount());
+              residentBytes() / 1048576.0, hostsim::threadsOfThisProcess());
   for (const Series* series : {&initialize, &show, &answering, &closeShown, &closeEarly}) {
     series->print();
   }
