@@ -138,15 +138,20 @@ int runTerminal(const HostOptions& options, HWND window, HWND panelChart,
   runChartMessages();
   advisorThread.join();
   if (trader.joinable()) trader.join();
-  // A terminal goes on after its chart closes; this process ends with it. A panel's thread still
-  // closing would be killed at the process's end, now and then holding a lock of the runtime that
-  // the end then waits for: the panel's threads are let finish first.
+  // A terminal goes on after its chart closes; this process ends with it. The panel's threads
+  // are let finish first: one still closing would be killed at the process's end.
   if (!waitForThreads(threadsBefore, std::chrono::seconds(10))) {
     std::printf("the panel library's threads still run 10 s after the advisor stopped\n");
   }
-  if (!run.opened) return 1;
-  std::printf("host stopped after %d ticks\n", run.ticks);
-  return 0;
+  const int code = run.opened ? 0 : 1;
+  if (run.opened) std::printf("host stopped after %d ticks\n", run.ticks);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // Then it ends at once, as a terminal's chart closes, without the process's last steps: under
+  // Wine those now and then never finish once a panel has been replaced (one thread left,
+  // waiting inside the process's end), which a terminal that goes on running never meets.
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+  return code;
 }
 
 }  // namespace ztm::hostsim
