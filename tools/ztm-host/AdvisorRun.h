@@ -45,8 +45,8 @@ AdvisorRun runAdvisor(const HostOptions& options, const AdvisorEntry& advisor,
 // terminal runs an Expert Advisor, never on the chart's: closing the panel waits for the panel's
 // thread, which talks to the chart window. Beside it the demo's trader when the options ask for
 // it, on the panel pinned in `panelChart` (null: standing free) with `tradesHeld` counting what
-// the broker holds, and the chart's messages on this thread until the chart goes. Returns the
-// process's exit code.
+// the broker holds, and the chart's messages on this thread until the chart goes. Then, once the
+// panel's threads have finished, ends the process with its exit code: 0, or 1 when OnInit failed.
 int runTerminal(const HostOptions& options, HWND window, HWND panelChart,
                 const std::function<AdvisorRun()>& advisor,
                 const std::function<std::size_t()>& tradesHeld);
