@@ -51,6 +51,10 @@ count_junit() {
   skipped=$((skipped + skips))
   run_failed=$fails
   run_counts="$((tests - fails - skips)) passed, $fails failed, $skips skipped"
+  # The summary is often all a CI page keeps of a run: it names what failed.
+  local names
+  names="$(grep -o '<testcase name="[^"]*"[^>]*status="fail"' "$file" | sed 's/<testcase name="\([^"]*\)".*/\1/' | tr '\n' ' ')"
+  [ -z "$names" ] || run_counts="$run_counts: ${names% }"
 }
 
 run_ctest() {
@@ -224,6 +228,19 @@ for at_preset in "${presets[@]}"; do
 done
 [ -z "$template_job" ] || wait "$template_job"
 [ -z "$queue_job" ] || wait "$queue_job"
+
+# A CI page keeps the end of the log: repeat there the last lines each failed test printed.
+for at_preset in "${presets[@]}"; do
+  awk -v preset="$at_preset" '
+    /<testcase / { failing = /status="fail"/; if (failing) { name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name); n = 0 } }
+    failing && /<system-out>/ { inside = 1; sub(/.*<system-out>/, "") }
+    failing && inside { if (/<\/system-out>/) { inside = 0; sub(/<\/system-out>.*/, "") }
+                        lines[n++ % 25] = $0
+                        if (!inside) { print "\n== " preset ": the end of " name "'"'"'s output"
+                                       for (i = (n > 25 ? n - 25 : 0); i < n; i++) print lines[i % 25]
+                                       failing = 0 } }
+  ' "$root/build/$at_preset/ctest-junit.xml" 2>/dev/null
+done
 
 note "summary ($((SECONDS - total_started)) s)"
 printf '%s\n' "${stages[@]}"
