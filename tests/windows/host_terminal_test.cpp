@@ -256,4 +256,35 @@ TEST_P(HostReinit, TheSameKeyKeepsItsPanelAndAnotherKeyReplacesIt) {
 INSTANTIATE_TEST_SUITE_P(Conditions, HostReinit,
                          ::testing::Range(0, static_cast<int>(std::size(kReinits))));
 
+// Close All of a buy whose stop loss is inside the freeze level, refused on every tick; then the
+// trader edits the magic number to 941, whose buy of 0.30 an earlier advisor left open. The old
+// key's Close All is not the new key's work: the buy of 0.30 stays open and the frozen buy, no
+// longer the panel's, is not tried again.
+TEST(HostReinitMagic, TheOldKeysCloseAllDoesNotCloseTheNewKeysOrders) {
+  Chart chart(L"RIM", 940, L"--freeze-level 300 --manual-buy 0.3:941 --reinit 50:magic:941");
+  ASSERT_TRUE(chart.shown()) << chart.output();
+  ASSERT_FALSE(chart.host().waitForLine(R"(broker: opened #\d+ buy 0\.30 [^\n]* magic 941 )").empty())
+      << chart.output();
+  const HWND before = chart.pinned(L"RIM - 940");
+  chart.marketOrders(L"0.1");
+  chart.inPoints("SL", L"200");
+  chart.panel().click("btnBuy");
+  const auto frozen = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.10 )");
+  ASSERT_FALSE(frozen.empty()) << chart.output();
+  chart.panel().click("btnCloseAll");
+  ASSERT_FALSE(chart.host().waitForLine("refused close #" + frozen[1] + ", error 145").empty())
+      << chart.output();
+  // The refusal's box holds the advisor: the magic number changes once the trader answers it.
+  ASSERT_TRUE(eventually([&] { return !dismissReports(chart.host()).empty(); })) << chart.output();
+  ASSERT_EQ(chart.output().find("reinitialised"), std::string::npos)
+      << "the box answered before the magic number changes\n" << chart.output();
+  ASSERT_FALSE(chart.host().waitForLine("reinitialised").empty()) << chart.output();
+  ASSERT_NE(chart.panelAfterReinit(L"RIM - 941", before, false), nullptr) << chart.output();
+  EXPECT_TRUE(chart.waitTicks(50)) << chart.output();
+  const std::string output = chart.output();
+  const std::string afterReinit = output.substr(output.find("reinitialised"));
+  EXPECT_EQ(afterReinit.find("broker: closed"), std::string::npos) << output;
+  EXPECT_EQ(afterReinit.find("refused close"), std::string::npos) << output;
+}
+
 }  // namespace

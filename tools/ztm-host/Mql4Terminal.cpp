@@ -68,6 +68,18 @@ std::string lotText(double lots) {
 
 void journal(const std::string& line) { printLine("broker: " + line); }
 
+int openOrder(int cmd, double volume, double price, double stopLoss, double takeProfit,
+              const std::string& comment, int magic) {
+  const int ticket =
+      market().open(cmd, volume, price, stopLoss, takeProfit, comment, magic, TimeCurrent());
+  const hostsim::SimOrder& order = *market().find(ticket);
+  journal("opened #" + std::to_string(ticket) + " " + typeName(cmd) + " " + lotText(volume) +
+          " at " + priceText(order.openPrice) + " sl " + priceText(stopLoss) + " tp " +
+          priceText(takeProfit) + " magic " + std::to_string(magic) + " comment \"" + comment +
+          "\"");
+  return ticket;
+}
+
 // With a moving quote, the first market request after a tick finds the price moved since the
 // tick, as when a quote arrives while the advisor works.
 void quoteArrives() {
@@ -173,12 +185,17 @@ double Bid = 0, Ask = 0, Point = 0;
 int Digits = 0;
 
 void attachTerminal(const TerminalSetup& setup) {
-  terminal() = Terminal{setup};
+  terminal() = Terminal{};
+  terminal().setup = setup;
   Point = setup.market->point();
   setup.market->setTime(setup.start);
   Digits = setup.digits;
   setJournal(setup.journal);
   RefreshRates();
+  if (setup.manualBuy > 0) {
+    openOrder(OP_BUY, setup.manualBuy, Ask, 0, 0, setup.manualMagic ? "" : "by hand",
+              setup.manualMagic);
+  }
 }
 
 void nextTick() {
@@ -346,14 +363,7 @@ int OrderSend(string symbol, int cmd, double volume, double price, int slippage,
     fail(error);
     return -1;
   }
-  const int ticket =
-      market().open(cmd, volume, price, stoploss, takeprofit, comment.utf8(), magic, TimeCurrent());
-  const hostsim::SimOrder& order = *market().find(ticket);
-  journal("opened #" + std::to_string(ticket) + " " + typeName(cmd) + " " +
-          lotText(volume) + " at " + priceText(order.openPrice) + " sl " +
-          priceText(stoploss) + " tp " + priceText(takeprofit) + " magic " +
-          std::to_string(magic) + " comment \"" + comment.utf8() + "\"");
-  return ticket;
+  return openOrder(cmd, volume, price, stoploss, takeprofit, comment.utf8(), magic);
 }
 
 bool OrderModify(int ticket, double price, double stoploss, double takeprofit, datetime, color) {

@@ -56,6 +56,10 @@ struct TerminalSetup {
   // weekend.
   int gapAt = 0;
   datetime gapSeconds = 0;
+  // A buy of this lot open before the advisor started: the trader's by hand (magic number 0), or
+  // an earlier advisor's of magic number `manualMagic`.
+  double manualBuy = 0;
+  int manualMagic = 0;
   std::FILE* journal = stdout;
   BrokerRules broker;
 };

@@ -25,7 +25,9 @@
 // --earlier-chart-magic N (and its own advisor opened a panel there, for the symbol and N)
 // --server-offset SECONDS (the broker's clock runs this far ahead of the computer's)
 // --gap TICK:SECONDS (at tick TICK the market clock jumps ahead, as after a weekend)
-// --tick-size SIZE (prices move in ticks of SIZE) --tick-value MONEY (per tick and lot; 0: none).
+// --tick-size SIZE (prices move in ticks of SIZE) --tick-value MONEY (per tick and lot; 0: none)
+// --manual-buy LOTS[:MAGIC] (a buy is open before the advisor starts: the trader's by hand, of
+// magic number 0, or an earlier advisor's of MAGIC).
 
 #include "tools/ztm-host/Advisor.h"
 #include "tools/ztm-host/AdvisorRun.h"
@@ -55,6 +57,8 @@ struct Mt4Options : HostOptions {
   int earlierMagic = 0;  // the magic number of the panel another advisor opened there; 0: none
   int gapAt = 0;
   long long gapSeconds = 0;
+  double manualBuy = 0;
+  int manualMagic = 0;
   mql4::BrokerRules broker;
 };
 
@@ -126,6 +130,12 @@ int main(int argc, char** argv) {
       options.gapSeconds = seconds ? std::atoll(seconds + 1) : 0;
       ++i;
     }
+    else if (arg == "--manual-buy") {
+      options.manualBuy = std::atof(next);
+      const char* magic = std::strchr(next, ':');
+      options.manualMagic = magic ? std::atoi(magic + 1) : 0;
+      ++i;
+    }
     else if (arg == "--tick-size") options.broker.tickSize = std::atof(next), ++i;
     else if (arg == "--tick-value") options.broker.tickValue = std::atof(next), ++i;
     else if (arg == "--fault") {
@@ -176,6 +186,8 @@ int main(int argc, char** argv) {
   terminal.start = mql4::localNow() + options.serverOffset;
   terminal.gapAt = options.gapAt;
   terminal.gapSeconds = options.gapSeconds;
+  terminal.manualBuy = options.manualBuy;
+  terminal.manualMagic = options.manualMagic;
   mql4::attachTerminal(terminal);
 
   HWND panelChart = options.nonVisual ? nullptr : window;
