@@ -1,7 +1,8 @@
 // ZelvanTradeManagerCommon.mqh: what the MetaTrader 4 and 5 advisors share. Reports told once,
 // lots, the panel's slots and commands, the close baskets, the values the panel gives for trailing
-// stop, break-even and global stops, and the timed actions. Each advisor includes it after its
-// inputs and defines the three functions declared below with its terminal's trade functions.
+// stop, break-even and global stops, the timed actions, trading switched off and a new key. Each
+// advisor includes it after its inputs and defines the three functions declared below with its
+// terminal's trade functions.
 
 double g_minLot      = 0.01;
 double g_maxLot      = 100;
@@ -18,6 +19,9 @@ int    g_baskets     = 0;
 // Refusals told already, ";what;" each: a basket's or a trailing stop's refusal comes back on
 // every tick, and is told once.
 string g_toldFaults  = ";";
+bool   g_tradingPaused = false; // trading is off: automated actions wait, said once
+string g_lastSecond  = "";      // market time of the last once-a-second pass
+string g_levels      = "";      // partial-close levels "points:percent;..."
 
 // Each advisor's own, with its terminal's trade functions.
 void CloseBasket(int slot);
@@ -162,6 +166,35 @@ void ReadManagementValues()
       g_profitTarget = getGlobalTPValue(Symbol(), MagicNumber, 1);
   }
 
+// What the trader edits on the panel, read at the start and then once a second of market time.
+void ReadPanelValues()
+  {
+   g_levels = getPartialCloseList(Symbol(), MagicNumber);
+   ReadManagementValues();
+  }
+
+// A new key: nothing the old key's panel was doing goes on under it (its baskets would close
+// the new key's trades), and the new panel is told afresh.
+void ForgetTheOldKeysWork()
+  {
+   g_baskets = 0;
+   g_toldFaults = ";";
+   g_tradingPaused = false;
+  }
+
+// Trading switched off (AutoTrading or Algo Trading, "Allow live trading"): what the advisor does
+// on its own waits, said once, and goes on by itself when trading is back.
+void NoteTradingAllowed(bool trading)
+  {
+   if(trading != g_tradingPaused)
+      return;
+   g_tradingPaused = !trading;
+   if(trading)
+      Report("Trading is allowed again: trailing stops, closes and timed actions go on", false);
+   else
+      Report("Trading is not allowed: trailing stops, closes and timed actions wait", true);
+  }
+
 // Timed close and open: carried out when the market clock passes the moment the panel gives;
 // while trading is off, or when the clock first shows it long after the moment (the first tick
 // after a weekend), told as missed instead: an order days late is not what the trader set.
@@ -188,6 +221,17 @@ void RunTimedActions(string before, string now, bool trading)
       else
          OpenOrder(type == 1 ? 1 : 0, false);
      }
+  }
+
+// The once-a-second pass, when the market clock has moved on to another second.
+void EverySecond(bool trading)
+  {
+   string now = TimeToString(TimeCurrent(), TIME_DATE | TIME_SECONDS);
+   if(now == g_lastSecond)
+      return;
+   RunTimedActions(g_lastSecond, now, trading);
+   g_lastSecond = now;
+   ReadPanelValues();
   }
 
 bool LevelDone(string done, int level)

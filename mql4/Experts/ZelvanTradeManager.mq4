@@ -24,11 +24,8 @@ bool   g_opened     = false; // this advisor opened the panel (not another one w
 string g_panelSymbol = "";   // the key of the panel it opened: globals outlive a reinitialisation
 int    g_panelMagic  = 0;
 int    g_ownOrders  = -1;    // own orders at the last tick, to notice orders that went
-string g_lastSecond = "";    // market time of the last once-a-second pass
-string g_levels     = "";    // partial-close levels "points:percent;..."
 string g_restsSought = ";";  // ";12;": partly closed tickets whose rest is not in the list yet
 int    g_restPasses  = 0;    // passes since a rest was last sought in vain
-bool   g_tradingPaused = false;  // trading is off: automated actions wait, said once
 
 #include <ZelvanTradeManagerCommon.mqh>
 
@@ -722,8 +719,7 @@ void ForgetGoneTickets()
 int Started()
   {
    g_lastSecond = TimeToString(TimeCurrent(), TIME_DATE | TIME_SECONDS);
-   g_levels = getPartialCloseList(Symbol(), MagicNumber);
-   ReadManagementValues();
+   ReadPanelValues();
    if(!IsTesting())
       EventSetMillisecondTimer(200);
    return INIT_SUCCEEDED;
@@ -767,11 +763,7 @@ int OnInit()
       closeWindow(g_panelSymbol, g_panelMagic);
       g_opened = false;
      }
-   // A new key: nothing the old key's panel was doing goes on under it (its baskets would close
-   // the new key's orders), and the new panel is told afresh.
-   g_baskets = 0;
-   g_toldFaults = ";";
-   g_tradingPaused = false;
+   ForgetTheOldKeysWork();
    g_ownOrders = -1;
    g_restsSought = ";";
    g_restPasses = 0;
@@ -804,17 +796,8 @@ void Serve()
      }
    RefreshRates();
    SendSnapshot();
-   // Trading switched off (AutoTrading, "Allow live trading"): what the advisor does on its own
-   // waits, said once, and goes on by itself when trading is back.
    bool trading = IsTradeAllowed();
-   if(trading == g_tradingPaused)
-     {
-      g_tradingPaused = !trading;
-      if(trading)
-         Report("Trading is allowed again: trailing stops, closes and timed actions go on", false);
-      else
-         Report("Trading is not allowed: trailing stops, closes and timed actions wait", true);
-     }
+   NoteTradingAllowed(trading);
    if(IsTesting())
       testerSpeed(Symbol(), MagicNumber);
    int ownOrders = Synchronise();
@@ -825,15 +808,7 @@ void Serve()
       ContinueBaskets();
       ManagePositions();
      }
-   // What changes only when the trader edits it is read once a second of market time.
-   string now = TimeToString(TimeCurrent(), TIME_DATE | TIME_SECONDS);
-   if(now != g_lastSecond)
-     {
-      RunTimedActions(g_lastSecond, now, trading);
-      g_lastSecond = now;
-      g_levels = getPartialCloseList(Symbol(), MagicNumber);
-      ReadManagementValues();
-     }
+   EverySecond(trading);
    SeekRests();
    if(trading)
       ManagePartialCloses();

@@ -29,10 +29,7 @@ bool   g_opened      = false; // this advisor opened the panel (not another one 
 string g_panelSymbol = "";    // the key of the panel it opened: globals outlive a reinitialisation
 int    g_panelMagic  = 0;
 bool   g_netting     = false; // one position per symbol
-bool   g_tradingPaused = false; // trading is off: automated actions wait, said once
 int    g_ownPositions = -1;     // own positions at the last tick, to notice positions that went
-string g_lastSecond  = "";      // market time of the last once-a-second pass
-string g_levels      = "";      // partial-close levels "points:percent;..."
 
 #include <ZelvanTradeManagerCommon.mqh>
 
@@ -743,8 +740,7 @@ bool Testing()
 int Started()
   {
    g_lastSecond = TimeToString(TimeCurrent(), TIME_DATE | TIME_SECONDS);
-   g_levels = getPartialCloseList(Symbol(), MagicNumber);
-   ReadManagementValues();
+   ReadPanelValues();
    if(!Testing())
       EventSetMillisecondTimer(200);
    return INIT_SUCCEEDED;
@@ -786,11 +782,7 @@ int OnInit()
       closeWindow(g_panelSymbol, g_panelMagic);
       g_opened = false;
      }
-   // A new key: nothing the old key's panel was doing goes on under it (its baskets would close
-   // the new key's trades), and the new panel is told afresh.
-   g_baskets = 0;
-   g_toldFaults = ";";
-   g_tradingPaused = false;
+   ForgetTheOldKeysWork();
    g_ownPositions = -1;
    // A window handle's upper 32 bits carry nothing: the library widens it back.
    int chart = (int)ChartGetInteger(0, CHART_WINDOW_HANDLE);
@@ -817,17 +809,8 @@ void Serve()
       return;
      }
    SendSnapshot();
-   // Trading switched off (Algo Trading): what the advisor does on its own waits, said once, and
-   // goes on by itself when trading is back.
    bool trading = TradingAllowed();
-   if(trading == g_tradingPaused)
-     {
-      g_tradingPaused = !trading;
-      if(trading)
-         Report("Trading is allowed again: trailing stops, closes and timed actions go on", false);
-      else
-         Report("Trading is not allowed: trailing stops, closes and timed actions wait", true);
-     }
+   NoteTradingAllowed(trading);
    if(Testing())
       testerSpeed(Symbol(), MagicNumber);
    int ownPositions = Synchronise();
@@ -838,15 +821,7 @@ void Serve()
       ContinueBaskets();
       ManagePositions();
      }
-   // What changes only when the trader edits it is read once a second of market time.
-   string now = TimeToString(TimeCurrent(), TIME_DATE | TIME_SECONDS);
-   if(now != g_lastSecond)
-     {
-      RunTimedActions(g_lastSecond, now, trading);
-      g_lastSecond = now;
-      g_levels = getPartialCloseList(Symbol(), MagicNumber);
-      ReadManagementValues();
-     }
+   EverySecond(trading);
    if(trading)
       ManagePartialCloses();
    if(ownPositions < g_ownPositions)
