@@ -419,13 +419,14 @@ TEST(Mt5Terminal, ClicksReachTheServerWithoutATick) {
 // The trader changes the chart's period after a buy of 0.37 lots: the advisor goes on with the
 // same panel, the lot the trader typed on it, and the positions it serves.
 TEST(Mt5Reinit, ATimeframeChangeKeepsThePanelAndItsPositions) {
-  Chart chart(L"MRI", 900, L"--reinit 40:timeframe");
+  Chart chart(L"MRI", 900, L"--quiet-until-asked --reinit 20:timeframe");
   ASSERT_TRUE(chart.shown()) << chart.output();
   const HWND before = chart.pinned(L"MRI - 900");
   chart.marketOrders(L"0.37");
   chart.panel().click("btnBuy");
   const auto first = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.37 )");
   ASSERT_FALSE(first.empty()) << chart.output();
+  chart.ticksFromNow();
   ASSERT_FALSE(waitForLineAfter(chart, first[0], "reinitialised").empty())
       << "the buy, then the reinitialisation\n" << chart.output();
   ASSERT_EQ(chart.panelAfterReinit(L"MRI - 900", before, true), before) << chart.output();
@@ -445,7 +446,8 @@ TEST(Mt5Reinit, ATimeframeChangeKeepsThePanelAndItsPositions) {
 // is not its work: the buy of 0.30 stays open, with one the new panel opens, until the new
 // panel's own Close All, and the frozen buy, no longer the panel's, is not tried again.
 TEST(Mt5Reinit, AMagicNumberChangeReplacesThePanelAndLeavesTheOldKeysWork) {
-  Chart chart(L"MRM", 910, L"--freeze-level 300 --manual-buy 0.3:911 --reinit 50:magic:911");
+  Chart chart(L"MRM", 910,
+              L"--quiet-until-asked --freeze-level 300 --manual-buy 0.3:911 --reinit 20:magic:911");
   ASSERT_TRUE(chart.shown()) << chart.output();
   const auto earlier = chart.host().waitForLine(R"(broker: opened #(\d+) buy 0\.30 [^\n]* magic 911 )");
   ASSERT_FALSE(earlier.empty()) << chart.output();
@@ -460,8 +462,7 @@ TEST(Mt5Reinit, AMagicNumberChangeReplacesThePanelAndLeavesTheOldKeysWork) {
     for (const auto& text : dismissReports(chart.host())) boxes.push_back(text);
     return !boxes.empty();
   })) << chart.output();
-  ASSERT_EQ(chart.output().find("reinitialised"), std::string::npos)
-      << "the box answered before the magic number changes\n" << chart.output();
+  chart.ticksFromNow();
   ASSERT_FALSE(chart.host().waitForLine("reinitialised").empty()) << chart.output();
   const HWND after = chart.panelAfterReinit(L"MRM - 911", before, false);
   ASSERT_NE(after, nullptr) << chart.output();
@@ -488,15 +489,16 @@ TEST(Mt5Reinit, AMagicNumberChangeReplacesThePanelAndLeavesTheOldKeysWork) {
   EXPECT_EQ(output.find("is open already"), std::string::npos) << output;
 }
 
-// Algo Trading off from tick 60 to tick 100 under a sell with a trailing stop, while the price
-// falls to lows the stop would follow: the advisor says once that its own actions wait and sends
-// nothing meanwhile, the terminal refuses a click on Buy with 10027, and once trading is back the
-// server's stop moves down again.
+// Algo Trading off from tick 60 to tick 100 of a market that starts under a sell with a trailing
+// stop, while the price falls to lows the stop would follow: the advisor says once that its own
+// actions wait and sends nothing meanwhile, the terminal refuses a click on Buy with 10027, and
+// once trading is back the server's stop moves down again.
 TEST(Mt5Terminal, AutomatedActionsWaitWhileTradingIsOffAndGoOnAfter) {
-  Chart chart(L"MOF", 810, L"--trading-off 60:100");
+  Chart chart(L"MOF", 810, L"--quiet-until-asked --trading-off 60:100");
   ASSERT_TRUE(chart.shown()) << chart.output();
   chart.sellUnderATrailingStop();
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  chart.ticksFromNow();
   const auto sell = chart.host().waitForLine(R"(broker: opened #(\d+) sell 0\.10)");
   ASSERT_FALSE(sell.empty()) << chart.output();
   const std::regex stop("broker: modified #" + sell[1] + " sell 0\\.10 at \\S+ sl (\\S+) ");

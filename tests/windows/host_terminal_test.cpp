@@ -60,16 +60,18 @@ struct TimedCondition {
 };
 
 const TimedCondition kTimed[] = {
-    {"the broker's clock reaches the moment", 15, L"", true},
+    {"the broker's clock reaches the moment", 5, L"", true},
     // A day without a tick over the moment, as a weekend: an order days late is not sent.
-    {"the first tick comes a day after the moment", 60, L" --gap 150:86400", false},
+    {"the first tick comes a day after the moment", 20, L" --gap 50:86400", false},
 };
 
 class HostTimedClose : public ::testing::TestWithParam<int> {};
 
 TEST_P(HostTimedClose, HappensOnTheBrokersClockOrIsToldAsMissed) {
   const TimedCondition& c = kTimed[GetParam()];
-  Chart chart(L"TIM", 680 + GetParam(), brokerClockBeforeNoon(c.secondsBefore) + c.more);
+  // The broker's clock stands still until the first tick, which comes once the action is set.
+  Chart chart(L"TIM", 680 + GetParam(),
+              L"--quiet-until-asked " + brokerClockBeforeNoon(c.secondsBefore) + c.more);
   ASSERT_TRUE(chart.shown()) << chart.output();
   chart.marketOrders(L"0.1");
   chart.panel().click("btnBuy");
@@ -81,6 +83,7 @@ TEST_P(HostTimedClose, HappensOnTheBrokersClockOrIsToldAsMissed) {
     options.tick("cbCloseOrders", true);
     ASSERT_TRUE(options.checked("cbCloseOrders"));
   });
+  chart.ticksFromNow();
   const char* told = c.carriedOut ? R"(Timed action at \d{4}\.\d\d\.\d\d 12:00:00\n)"
                                   : R"(Timed action at \S+ 12:00:00 missed: no price came until )";
   ASSERT_FALSE(chart.host().waitForLine(told).empty()) << chart.output();
@@ -180,14 +183,15 @@ TEST(HostTwoCharts, AMagicNumberEditedOntoAnotherChartsKeyLeavesThatPanelOpen) {
   EXPECT_TRUE(host.ended(60000)) << host.output();
 }
 
-// Trading switched off from tick 100 to 160 under a position with a trailing stop: the advisor
-// says once that its own actions wait, sends nothing meanwhile, says once that they go on, and
-// moves the stop again.
+// Trading switched off from tick 30 to 90 of a market that starts under a position with a
+// trailing stop: the advisor says once that its own actions wait, sends nothing meanwhile, says
+// once that they go on, and moves the stop again.
 TEST(HostTradingOff, AutomatedActionsWaitWhileTradingIsOffAndGoOnAfter) {
-  Chart chart(L"OFF", 800, L"--trading-off 100:160");
+  Chart chart(L"OFF", 800, L"--quiet-until-asked --trading-off 30:90");
   ASSERT_TRUE(chart.shown()) << chart.output();
   chart.buyUnderATrailingStop();
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  chart.ticksFromNow();
   std::vector<std::wstring> boxes;
   ASSERT_TRUE(eventually([&] {
     for (const auto& text : dismissReports(chart.host())) boxes.push_back(text);
@@ -261,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Conditions, HostReinit,
 // key's Close All is not the new key's work: the buy of 0.30 stays open and the frozen buy, no
 // longer the panel's, is not tried again.
 TEST(HostReinitMagic, TheOldKeysCloseAllDoesNotCloseTheNewKeysOrders) {
-  Chart chart(L"RIM", 940, L"--freeze-level 300 --manual-buy 0.3:941 --reinit 50:magic:941");
+  Chart chart(L"RIM", 940,
+              L"--quiet-until-asked --freeze-level 300 --manual-buy 0.3:941 --reinit 20:magic:941");
   ASSERT_TRUE(chart.shown()) << chart.output();
   ASSERT_FALSE(chart.host().waitForLine(R"(broker: opened #\d+ buy 0\.30 [^\n]* magic 941 )").empty())
       << chart.output();
@@ -274,10 +279,9 @@ TEST(HostReinitMagic, TheOldKeysCloseAllDoesNotCloseTheNewKeysOrders) {
   chart.panel().click("btnCloseAll");
   ASSERT_FALSE(chart.host().waitForLine("refused close #" + frozen[1] + ", error 145").empty())
       << chart.output();
-  // The refusal's box holds the advisor: the magic number changes once the trader answers it.
+  // The trader answers the refusal's box, then edits the magic number.
   ASSERT_TRUE(eventually([&] { return !dismissReports(chart.host()).empty(); })) << chart.output();
-  ASSERT_EQ(chart.output().find("reinitialised"), std::string::npos)
-      << "the box answered before the magic number changes\n" << chart.output();
+  chart.ticksFromNow();
   ASSERT_FALSE(chart.host().waitForLine("reinitialised").empty()) << chart.output();
   ASSERT_NE(chart.panelAfterReinit(L"RIM - 941", before, false), nullptr) << chart.output();
   EXPECT_TRUE(chart.waitTicks(50)) << chart.output();

@@ -51,9 +51,14 @@ AdvisorRun runAdvisor(const HostOptions& options, const AdvisorEntry& advisor,
     reason = mql4::REASON_REMOVE;
     return true;
   };
+  bool wasTicking = false;
   while (run.opened) {
     const bool ticking =
-        options.tester || options.quietAfter < 0 || run.ticks < options.quietAfter;
+        options.tester || ((options.quietAfter < 0 || run.ticks < options.quietAfter) &&
+                           (!options.quietUntilAsked || chart.ticksAsked));
+    // Ticks that start after a quiet time come at their pace from then, not in a burst.
+    if (ticking && !wasTicking && !options.tester) tickDue = Clock::now() + kTick;
+    wasTicking = ticking;
     const int timer = terminal.timerMilliseconds();
     if (timer != timerSet) timerDue = now() + milliseconds(timerSet = timer);
     if (!options.tester) {

@@ -64,6 +64,9 @@ LRESULT CALLBACK chartProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case kAdvisorEnded:
       DestroyWindow(window);
       return 0;
+    case kTicksFromNow:
+      if (chart) chart->ticksAsked = true;
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;

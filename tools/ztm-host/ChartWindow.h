@@ -17,6 +17,9 @@ namespace ztm::hostsim {
 
 // Posted by the advisor's thread when it has ended: the chart goes with it.
 constexpr UINT kAdvisorEnded = WM_APP + 1;
+// Posted to the chart window by a test once it is ready: with --quiet-until-asked, the ticks
+// start.
+constexpr UINT kTicksFromNow = WM_APP + 2;
 
 // Shared by the chart's thread (painting, the close box) and the advisor's thread (ticks); the
 // mutex guards the price history a tick moves and painting reads.
@@ -24,6 +27,7 @@ struct Chart {
   SimulatedMarket* market = nullptr;
   std::mutex marketMutex;
   std::atomic<bool> removeAdvisor{false};
+  std::atomic<bool> ticksAsked{false};
 };
 
 // The chart window "SYMBOL,M1", shown; closing it asks the advisor to stop

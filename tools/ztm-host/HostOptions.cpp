@@ -18,6 +18,7 @@ bool readHostOption(HostOptions& options, int argc, char** argv, int& i) {
   else if (arg == "--ticks") options.tickLimit = std::atoi(next), ++i;
   else if (arg == "--tester-speed") options.testerSpeed = std::atoi(next), ++i;
   else if (arg == "--quiet-after") options.quietAfter = std::atoi(next), ++i;
+  else if (arg == "--quiet-until-asked") options.quietUntilAsked = true;
   else if (arg == "--server-offset") options.serverOffset = std::atoll(next), ++i;
   else if (arg == "--dll") {
     const std::u16string path = toUtf16(next);

@@ -16,6 +16,7 @@ struct HostOptions {
   bool tester = false;  // ticks without pause, on the market's clock
   int testerSpeed = 0;  // 0: as the panel's settings have it
   int quietAfter = -1;  // live: no tick after this many (a weekend); -1: ticks all along
+  bool quietUntilAsked = false;  // live: no tick until the chart is told kTicksFromNow
   long long serverOffset = 0;  // the broker's clock runs this far ahead of the computer's
   // Trading not allowed (Algo Trading, or the advisor's own permission, off) from tick
   // `tradingOffFrom` until tick `tradingOffTo`.

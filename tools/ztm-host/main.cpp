@@ -6,6 +6,8 @@
 // --tester-speed N (with --tester: a trader sets the panel's tester speed to N as it shows,
 // before the first tick)
 // --quiet-after N (live: no tick after the first N; the advisor's timer goes on)
+// --quiet-until-asked (live: no tick until a test posts kTicksFromNow to the chart window, the
+// timer going on meanwhile: what a test counts in ticks then starts where the test is ready)
 // --non-visual (with --tester: the tester without its visual mode, where the advisor has no chart)
 // --digits 3|5 (a 3-digit symbol near 150, or the 5-digit one near 1.1)
 // --trading-off FROM:TO (trading not allowed from tick FROM to tick TO: requests fail with 4109)

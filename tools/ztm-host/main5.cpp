@@ -8,6 +8,8 @@
 // --tester-speed N (with --tester: a trader sets the panel's tester speed to N as it shows,
 // before the first tick)
 // --quiet-after N (live: no tick after the first N; the advisor's timer goes on)
+// --quiet-until-asked (live: no tick until a test posts kTicksFromNow to the chart window, the
+// timer going on meanwhile: what a test counts in ticks then starts where the test is ready)
 // --trading-off FROM:TO (Algo Trading off from tick FROM to tick TO: MQL_TRADE_ALLOWED and
 // TERMINAL_TRADE_ALLOWED 0, and the terminal refuses requests with 10027)
 // --reinit TICK:timeframe|magic:NUMBER (the advisor reinitialised as the terminal does when the

@@ -4,6 +4,7 @@
 
 #include "support/HostProcess.h"
 #include "support/OptionsHands.h"
+#include "tools/ztm-host/ChartWindow.h"
 #include "tools/ztm-host/TraderHands.h"
 #include "ui/options/OptionsLayout.h"
 
@@ -55,6 +56,12 @@ class Chart {
   }
 
   bool shown() const { return window_ != nullptr; }
+
+  // With --quiet-until-asked: the ticks start now, so that what the host counts in ticks starts
+  // once the test has set up what it needs.
+  void ticksFromNow() const {
+    PostMessageW(FindWindowW(nullptr, (symbol_ + L",M1").c_str()), hostsim::kTicksFromNow, 0, 0);
+  }
   const Host& host() const { return host_; }
   std::string output() const { return host_.output(); }
   PanelControls panel() const { return PanelControls(window_); }
