@@ -30,6 +30,12 @@ bool readHostOption(HostOptions& options, int argc, char** argv, int& i) {
     const char* to = std::strchr(next, ':');
     options.tradingOffTo = to ? std::atoi(to + 1) : 0;
     ++i;
+  } else if (arg == "--manual-buy") {
+    // LOTS[:MAGIC]
+    options.manualBuy = std::atof(next);
+    const char* magic = std::strchr(next, ':');
+    options.manualMagic = magic ? std::strtoull(magic + 1, nullptr, 10) : 0;
+    ++i;
   } else if (arg == "--reinit") {
     // TICK:timeframe, TICK:symbol:NAME or TICK:magic:NUMBER.
     const std::string text = next;

@@ -25,6 +25,10 @@ struct HostOptions {
   // period changed), "symbol" (to `reinitValue`) or "magic" (the input edited to `reinitValue`).
   int reinitAt = 0;
   std::string reinitKind, reinitValue;
+  // A buy of this lot open before the advisor starts: the trader's by hand (magic number 0), or
+  // an earlier advisor's of magic number `manualMagic`.
+  double manualBuy = 0;
+  unsigned long long manualMagic = 0;
 };
 
 // Reads argv[i] when it is one of these options, with its value, and moves i to the last

@@ -59,8 +59,6 @@ struct Mt4Options : HostOptions {
   int earlierMagic = 0;  // the magic number of the panel another advisor opened there; 0: none
   int gapAt = 0;
   long long gapSeconds = 0;
-  double manualBuy = 0;
-  int manualMagic = 0;
   mql4::BrokerRules broker;
 };
 
@@ -132,12 +130,6 @@ int main(int argc, char** argv) {
       options.gapSeconds = seconds ? std::atoll(seconds + 1) : 0;
       ++i;
     }
-    else if (arg == "--manual-buy") {
-      options.manualBuy = std::atof(next);
-      const char* magic = std::strchr(next, ':');
-      options.manualMagic = magic ? std::atoi(magic + 1) : 0;
-      ++i;
-    }
     else if (arg == "--tick-size") options.broker.tickSize = std::atof(next), ++i;
     else if (arg == "--tick-value") options.broker.tickValue = std::atof(next), ++i;
     else if (arg == "--fault") {
@@ -189,7 +181,7 @@ int main(int argc, char** argv) {
   terminal.gapAt = options.gapAt;
   terminal.gapSeconds = options.gapSeconds;
   terminal.manualBuy = options.manualBuy;
-  terminal.manualMagic = options.manualMagic;
+  terminal.manualMagic = static_cast<int>(options.manualMagic);
   mql4::attachTerminal(terminal);
 
   HWND panelChart = options.nonVisual ? nullptr : window;

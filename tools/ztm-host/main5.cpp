@@ -69,13 +69,6 @@ int main(int argc, char** argv) {
     const char* next = i + 1 < argc ? argv[i + 1] : "";
     if (arg == "--netting") options.server.netting = true;
     else if (arg == "--big-tickets") options.bigTickets = true;
-    else if (arg == "--manual-buy") {
-      // LOTS[:MAGIC]
-      options.server.manualBuy = std::atof(next);
-      const char* magic = std::strchr(next, ':');
-      options.server.manualMagic = magic ? std::strtoull(magic + 1, nullptr, 10) : 0;
-      ++i;
-    }
     else if (arg == "--stop-level") options.server.stopLevel = std::atoi(next), ++i;
     else if (arg == "--freeze-level") options.server.freezeLevel = std::atoi(next), ++i;
     else if (arg == "--filling") {
@@ -104,6 +97,8 @@ int main(int argc, char** argv) {
   mql4::attachLibrary(library);
   // Above 2^31 with --big-tickets, where the advisor's stand-ins take over.
   options.server.firstTicket = (options.bigTickets ? 5000000000ULL : 1000ULL) + ticketsFromClock();
+  options.server.manualBuy = options.manualBuy;
+  options.server.manualMagic = options.manualMagic;
   const double point = 0.00001;
   SimulatedMarket market(1.1, 12 * point, point, 1.0, 10000.0, 7);
   Chart chart;
