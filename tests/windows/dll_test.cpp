@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <future>
 #include <string>
 #include <thread>
@@ -18,7 +19,7 @@
 using namespace std::chrono_literals;
 using ztm::hostsim::LoadedLibrary;
 using ztm::hostsim::takeResult;
-using ztm::hostsim::threadsOfThisProcess;
+using ztm::hostsim::threadsStartedIn;
 using ztm::testing::DialogWatcher;
 
 namespace {
@@ -143,22 +144,22 @@ class Dll : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(library().loaded()) << "ZelvanTradeManager.dll did not load";
     ASSERT_TRUE(library().missing().empty()) << library().missing().front();
-    threadsAtStart_ = threadsOfThisProcess();
   }
   // A closed panel's UI thread and an answered box's worker end by themselves, shortly after.
   // They must: a thread the library leaves running would still be inside it when the terminal
   // ends, and one killed at the process's end while holding a lock of the runtime hangs the
   // process's last steps (seen here as a test program that never exits).
+  // Counted by where they started, not by the process's thread count, which the system's own
+  // threads move too.
   void TearDown() override {
-    EXPECT_TRUE(eventually([this] { return threadsOfThisProcess() <= threadsAtStart_; }))
-        << "threads the library started for this test still run: " << threadsOfThisProcess()
-        << " now, " << threadsAtStart_ << " before";
+    EXPECT_TRUE(eventually([] { return libraryThreads() == 0; }))
+        << "threads the library started still run: " << libraryThreads();
+  }
+  static int libraryThreads() {
+    return threadsStartedIn(GetModuleHandleW(L"ZelvanTradeManager.dll"));
   }
   DialogWatcher watcher;
   ChartWindow chart;
-
- private:
-  int threadsAtStart_ = 0;
 };
 
 TEST_F(Dll, EveryExportAnswersItsDefaultForAKeyNeverOpened) {
@@ -210,6 +211,7 @@ TEST_F(Dll, APanelOpensPinnedInItsChartAndClosesTwiceForOneKeyFromAHostThread) {
       ASSERT_EQ(open(u"HOSTTHREAD", 7, chart), 1);
       EXPECT_TRUE(eventually([this] { return chart.pinnedPanel(L"HOSTTHREAD - 7") != nullptr; }))
           << "the panel window, titled symbol - magic, is pinned in the chart";
+      EXPECT_GE(libraryThreads(), 1) << "the panel's own thread, started in the library";
       EXPECT_EQ(library().checkClose(u"HOSTTHREAD", 7), 0);
       library().closeWindow(u"HOSTTHREAD", 7);
       EXPECT_EQ(library().checkClose(u"HOSTTHREAD", 7), 1);
@@ -266,8 +268,9 @@ TEST_F(Dll, AFailingExportDoesNotWaitForItsBoxWhichOpensOnce) {
 TEST_F(Dll, ReportsOpenOncePerTextThreeAtATimeAndTheRestAreCounted) {
   ASSERT_EQ(open(u"REPORTS", 5, chart), 1);
   HeldBoxes held(watcher);
-  const int threadsBefore = threadsOfThisProcess();
-  ASSERT_GT(threadsBefore, 0);
+  // The panel's own thread, which may start just after the panel's key is taken.
+  ASSERT_TRUE(eventually([] { return libraryThreads() > 0; }));
+  const int threadsBefore = libraryThreads();
   for (int tick = 0; tick < 4; ++tick) {
     library().showInfo(u"REPORTS", 5, u"Trailing stop refused", u"Trailing stop", 1);
   }
@@ -280,7 +283,7 @@ TEST_F(Dll, ReportsOpenOncePerTextThreeAtATimeAndTheRestAreCounted) {
   EXPECT_TRUE(eventually([] { return openBoxes() == 0; }));
   // A box's worker forgets its box only after the box is gone from the screen; back to the count
   // from before the boxes, every worker has.
-  EXPECT_TRUE(eventually([&] { return threadsOfThisProcess() <= threadsBefore; }))
+  EXPECT_TRUE(eventually([&] { return libraryThreads() <= threadsBefore; }))
       << "the boxes' workers have ended";
   library().showInfo(u"REPORTS", 5, u"F", u"Report", 1);
   EXPECT_TRUE(eventually([this] { return watcher.seen().size() == 4; }));
@@ -292,3 +295,16 @@ TEST_F(Dll, ReportsOpenOncePerTextThreeAtATimeAndTheRestAreCounted) {
 }
 
 }  // namespace
+
+// The process ends at once when its tests are done, as the simulated terminals end theirs. Under
+// Wine a normal exit of this program now and then never finishes once the library has shown
+// panels and boxes here: its one thread waits for good inside the process's last steps, with no
+// thread of the library left, and the run would hang with every test passed.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const int failed = RUN_ALL_TESTS();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(failed));
+  return failed;
+}

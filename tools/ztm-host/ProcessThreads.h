@@ -1,6 +1,8 @@
 #pragma once
 // The threads of this process, for waiting until the panel library's own have ended.
 
+#include <windows.h>
+
 #include <chrono>
 
 namespace ztm::hostsim {
@@ -10,5 +12,9 @@ int threadsOfThisProcess();
 
 // Waits until this process runs at most `threads` threads; false when `limit` passed first.
 bool waitForThreads(int threads, std::chrono::milliseconds limit);
+
+// Threads of this process that started in `module`'s code: a library's own threads, whatever
+// threads the system starts or ends meanwhile; -1 when they cannot be told.
+int threadsStartedIn(HMODULE module);
 
 }  // namespace ztm::hostsim
