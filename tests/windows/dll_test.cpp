@@ -147,10 +147,8 @@ class Dll : public ::testing::Test {
   }
   // A closed panel's UI thread and an answered box's worker end by themselves, shortly after.
   // They must: a thread the library leaves running would still be inside it when the terminal
-  // ends, and one killed at the process's end while holding a lock of the runtime hangs the
-  // process's last steps (seen here as a test program that never exits).
-  // Counted by where they started, not by the process's thread count, which the system's own
-  // threads move too.
+  // ends. They are told by where they started: the process's thread count moves with the
+  // system's own threads too.
   void TearDown() override {
     EXPECT_TRUE(eventually([] { return libraryThreads() == 0; }))
         << "threads the library started still run: " << libraryThreads();
