@@ -8,11 +8,12 @@
 
 #include "tests/windows/support/DialogWatcher.h"
 #include "tools/ztm-host/LoadedLibrary.h"
+#include "tools/ztm-host/ProcessThreads.h"
 
 #include <windows.h>
 #include <psapi.h>
-#include <tlhelp32.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,7 @@ namespace {
 
 using ztm::hostsim::LoadedLibrary;
 using ztm::hostsim::takeResult;
+using ztm::hostsim::threadsOfThisProcess;
 
 struct Figures {
   DWORD gdi = 0, user = 0, handles = 0, threads = 0;
@@ -73,18 +75,6 @@ SIZE_T committedPrivateBytes() {
   return total;
 }
 
-DWORD threadsOfThisProcess() {
-  DWORD count = 0;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    count += entry.th32OwnerProcessID == GetCurrentProcessId();
-  }
-  CloseHandle(snapshot);
-  return count;
-}
-
 Figures measure() {
   Figures f;
   HANDLE self = GetCurrentProcess();
@@ -93,7 +83,7 @@ Figures measure() {
   if (f.user == 0) f.user = windowsOfThisProcess();
   GetProcessHandleCount(self, &f.handles);
   if (f.handles == 0) f.handles = handlesByProbing();
-  f.threads = threadsOfThisProcess();
+  f.threads = static_cast<DWORD>(std::max(0, threadsOfThisProcess()));
   PROCESS_MEMORY_COUNTERS_EX memory{};
   memory.cb = sizeof memory;
   GetProcessMemoryInfo(self, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
@@ -178,7 +168,7 @@ int main(int argc, char** argv) {
     }
     // The last report's box and the last panel's thread end on their own a moment later: the
     // end figures, and the exit, wait for them (one thread more here: this one).
-    for (int i = 0; i < 1000 && threadsOfThisProcess() > start.threads + 1; ++i) Sleep(10);
+    for (int i = 0; i < 1000 && threadsOfThisProcess() > static_cast<int>(start.threads) + 1; ++i) Sleep(10);
     end = measure();
   });
   if (failed) {
