@@ -132,6 +132,8 @@ inline BOOL CALLBACK answerDialog(HWND window, LPARAM data) {
   // A message box is listed from its creation on but shown only once its text is set and the
   // buttons it does not use are gone: read before that, it holds every button and no message.
   if (!IsWindowVisible(window)) return TRUE;
+  // An answered box stays on the screen until its thread takes the answer: read once only.
+  if (GetPropW(window, L"ZtmAnswered")) return TRUE;
   wchar_t title[256] = {};
   GetWindowTextW(window, title, 256);
   std::wstring text = title;
@@ -143,6 +145,7 @@ inline BOOL CALLBACK answerDialog(HWND window, LPARAM data) {
     text += L"\n";
   }
   dialogs->texts.push_back(text);
+  SetPropW(window, L"ZtmAnswered", reinterpret_cast<HANDLE>(1));
   PostMessageW(window, WM_COMMAND, dialogs->button, 0);
   return TRUE;
 }
