@@ -230,7 +230,12 @@ done
 [ -z "$queue_job" ] || wait "$queue_job"
 
 # A CI page keeps the end of the log: repeat there the last lines each failed test printed.
-for at_preset in "${presets[@]}"; do
+# The no-32-bit stage tests the windows-x64 build.
+tested=("${presets[@]}")
+if [ "$tested_x64" -eq 1 ] && [[ " ${presets[*]} " != *" windows-x64 "* ]]; then
+  tested+=(windows-x64)
+fi
+for at_preset in "${tested[@]}"; do
   awk -v preset="$at_preset" '
     /<testcase / { failing = /status="fail"/; if (failing) { name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name); n = 0 } }
     failing && /<system-out>/ { inside = 1; sub(/.*<system-out>/, "") }
