@@ -7,17 +7,27 @@
 
 namespace ztm::hostsim {
 
-int threadsOfThisProcess() {
+namespace {
+
+// Threads of this process for which `counts` says yes; -1 when they cannot be listed.
+template <typename Counts>
+int countThreads(Counts counts) {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return -1;
   THREADENTRY32 entry = {};
   entry.dwSize = sizeof entry;
   int count = 0;
   for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+    if (entry.th32OwnerProcessID == GetCurrentProcessId() && counts(entry.th32ThreadID)) ++count;
   }
   CloseHandle(snapshot);
   return count;
+}
+
+}  // namespace
+
+int threadsOfThisProcess() {
+  return countThreads([](DWORD) { return true; });
 }
 
 int threadsStartedIn(HMODULE module) {
@@ -30,24 +40,16 @@ int threadsStartedIn(HMODULE module) {
   const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
       image + reinterpret_cast<const IMAGE_DOS_HEADER*>(image)->e_lfanew);
   const unsigned char* end = image + headers->OptionalHeader.SizeOfImage;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return -1;
-  THREADENTRY32 entry = {};
-  entry.dwSize = sizeof entry;
-  int count = 0;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID != GetCurrentProcessId()) continue;
-    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
-    if (!thread) continue;  // ended since the snapshot
+  return countThreads([&](DWORD id) {
+    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, id);
+    if (!thread) return false;  // ended since the snapshot
     const unsigned char* start = nullptr;
-    if (query(thread, kThreadQuerySetWin32StartAddress, &start, sizeof start, nullptr) == 0 &&
-        start >= image && start < end) {
-      ++count;
-    }
+    const bool inModule =
+        query(thread, kThreadQuerySetWin32StartAddress, &start, sizeof start, nullptr) == 0 &&
+        start >= image && start < end;
     CloseHandle(thread);
-  }
-  CloseHandle(snapshot);
-  return count;
+    return inModule;
+  });
 }
 
 bool waitForThreads(int threads, std::chrono::milliseconds limit) {
