@@ -229,7 +229,8 @@ done
 [ -z "$template_job" ] || wait "$template_job"
 [ -z "$queue_job" ] || wait "$queue_job"
 
-# A CI page keeps the end of the log: repeat there the last lines each failed test printed.
+# A CI page keeps the end of the log: repeat there what each failed test's assertions said and
+# the last lines it printed.
 # The no-32-bit stage tests the windows-x64 build.
 tested=("${presets[@]}")
 if [ "$tested_x64" -eq 1 ] && [[ " ${presets[*]} " != *" windows-x64 "* ]]; then
@@ -240,10 +241,14 @@ for at_preset in "${tested[@]}"; do
     /<testcase / { failing = /status="fail"/; if (failing) { name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name); n = 0 } }
     failing && /<system-out>/ { inside = 1; sub(/.*<system-out>/, "") }
     failing && inside { if (/<\/system-out>/) { inside = 0; sub(/<\/system-out>.*/, "") }
+                        if (/: Failure$/) said = 4
+                        if (said > 0) { asserted = asserted $0 "\n"; said-- }
                         lines[n++ % 25] = $0
-                        if (!inside) { print "\n== " preset ": the end of " name "'"'"'s output"
+                        if (!inside) { print "\n== " preset ": what " name "'"'"'s assertions said"
+                                       printf "%s", asserted
+                                       print "== " preset ": the end of " name "'"'"'s output"
                                        for (i = (n > 25 ? n - 25 : 0); i < n; i++) print lines[i % 25]
-                                       failing = 0 } }
+                                       failing = 0; asserted = "" } }
   ' "$root/build/$at_preset/ctest-junit.xml" 2>/dev/null
 done
 
