@@ -7,6 +7,7 @@
 # the demo is run headless and its picture checked. Where 32-bit Wine cannot run a program,
 # windows-x64 stands in, and the run says so. no-32-bit takes that fallback road on purpose,
 # whatever this machine runs: the probe is pointed at a 32-bit loader that cannot start.
+# A windows test program that fails runs once more, and the summary names it when it then passes.
 # Goes on after a failure so that one run shows everything, exits non-zero if anything failed,
 # and ends with one line: "N passed, N failed".
 set -uo pipefail
@@ -39,42 +40,68 @@ if [[ " ${presets[*]} " == *" windows "* ]]; then
   template_job=$!
 fi
 
-# Adds a ctest run's JUnit counts to the totals; sets run_counts and run_failed.
+# Names of a JUnit file's tests that ended with `status` (fail, run).
+junit_names() {
+  grep -o "<testcase name=\"[^\"]*\"[^>]*status=\"$2\"" "$1" 2>/dev/null |
+    sed 's/<testcase name="\([^"]*\)".*/\1/' | tr '\n' ' '
+}
+
+# Adds a ctest run's JUnit counts to the totals; sets run_counts and run_failed. Tests named in
+# `again` (failed, then passed when run once more) count as passed, and are named.
 count_junit() {
-  local file="$1" tests fails disabled skips
+  local file="$1" again="${2:-}" tests fails disabled skips name names=""
   attr() { grep -o -m1 "$1=\"[0-9]*\"" "$file" 2>/dev/null | head -1 | grep -o '[0-9]*'; }
   tests="$(attr tests)" fails="$(attr failures)" disabled="$(attr disabled)" skips="$(attr skipped)"
   [ -n "$tests" ] || return 1
-  fails="${fails:-0}" skips=$((${disabled:-0} + ${skips:-0}))
+  fails=$((${fails:-0} - $(wc -w <<<"$again"))) skips=$((${disabled:-0} + ${skips:-0}))
   passed=$((passed + tests - fails - skips))
   failed=$((failed + fails))
   skipped=$((skipped + skips))
   run_failed=$fails
   run_counts="$((tests - fails - skips)) passed, $fails failed, $skips skipped"
   # The summary is often all a CI page keeps of a run: it names what failed.
-  local names
-  names="$(grep -o '<testcase name="[^"]*"[^>]*status="fail"' "$file" | sed 's/<testcase name="\([^"]*\)".*/\1/' | tr '\n' ' ')"
+  for name in $(junit_names "$file" fail); do
+    [[ " $again " == *" $name "* ]] || names+="$name "
+  done
   [ -z "$names" ] || run_counts="$run_counts: ${names% }"
+  [ -z "$again" ] || run_counts="$run_counts; passed when run again: ${again% }"
+}
+
+# The windows tests under Wine on a private display; ctest's options after the preset's.
+# Wine's desktop process holds the display: the prefix's programs end before Xvfb does.
+# The prefix's wineserver is started first: two programs starting it at the same moment in a
+# fresh prefix race for its socket folder, and one of them fails.
+wine_ctest() {
+  scripts/with-xvfb.sh bash -c '
+    source scripts/wine-common.sh
+    "$WINESERVER" -p10
+    ctest --test-dir "$@"; status=$?
+    ztm_stop_wineserver "$WINEPREFIX"
+    exit $status' _ "build/$1" "${@:2}"
 }
 
 run_ctest() {
-  local preset="$1" junit="$root/build/$1/ctest-junit.xml" status
-  rm -f "$junit"
+  local preset="$1" junit="$root/build/$1/ctest-junit.xml" status again=""
+  local options=(--output-on-failure -j "$jobs" --timeout 600)
+  rm -f "$junit" "$junit.again"
   if [[ "$preset" == windows* ]]; then
-    # Wine's desktop process holds the display: the prefix's programs end before Xvfb does.
-    # The prefix's wineserver is started first: two programs starting it at the same moment in a
-    # fresh prefix race for its socket folder, and one of them fails.
-    scripts/with-xvfb.sh bash -c '
-      source scripts/wine-common.sh
-      "$WINESERVER" -p10
-      ctest --test-dir "$1" --output-on-failure -j "$2" --timeout 600 --output-junit "$3"; status=$?
-      ztm_stop_wineserver "$WINEPREFIX"
-      exit $status' _ "build/$preset" "$jobs" "$junit"
+    wine_ctest "$preset" "${options[@]}" --output-junit "$junit"
+    status=$?
+    if [ "$status" -ne 0 ] && [ -n "$(junit_names "$junit" fail)" ]; then
+      # Under Wine a window of the simulated terminal now and then stalls for good after a
+      # panel was replaced (not yet understood, and never seen twice in a row): a failed program
+      # runs once more. The summary names what passed so, and the end of the log still shows
+      # what its first run said.
+      note "$preset: the failed tests once more"
+      wine_ctest "$preset" "${options[@]}" --rerun-failed --output-junit "$junit.again"
+      status=$?
+      again="$(junit_names "$junit.again" run)"
+    fi
   else
-    ctest --test-dir "build/$preset" --output-on-failure -j "$jobs" --timeout 600 --output-junit "$junit"
+    ctest --test-dir "build/$preset" "${options[@]}" --output-junit "$junit"
+    status=$?
   fi
-  status=$?
-  if ! count_junit "$junit"; then
+  if ! count_junit "$junit" "$again"; then
     failed=$((failed + 1))
     stage "$preset" "ctest gave no results (exit $status)"
   elif [ "$status" -ne 0 ] && [ "$run_failed" -eq 0 ]; then

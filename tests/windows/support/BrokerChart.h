@@ -73,15 +73,22 @@ class Chart {
   }
 
   // After the advisor was reinitialised: the panel of this title once it shows in this chart,
-  // with `before` (the panel shown until then) gone unless it is `same`; null when that does
-  // not come.
+  // with `before` (the panel shown until then) gone unless it is `same`; null, with a failure
+  // that says which of these did not come, when that does not come.
   HWND panelAfterReinit(const std::wstring& title, HWND before, bool same) const {
     HWND after = nullptr;
     const bool shown = eventually([&] {
       after = pinned(title);
       return after && IsWindowVisible(after) && (same || !IsWindow(before));
     });
-    return shown ? after : nullptr;
+    if (shown) return after;
+    const std::string name(title.begin(), title.end());
+    ADD_FAILURE() << "after the reinitialisation, the panel " << name
+                  << (!after ? " is not in the chart"
+                             : IsWindowVisible(after) ? " shows" : " is in the chart, hidden")
+                  << (same ? "" : IsWindow(before) ? "; the one before is still there"
+                                                   : "; the one before has gone");
+    return nullptr;
   }
 
   // Market orders of `lot`, with no stop loss, take profit or spread limit unless set after; on
