@@ -74,7 +74,7 @@ class Chart {
 
   // After the advisor was reinitialised: the panel of this title once it shows in this chart,
   // with `before` (the panel shown until then) gone unless it is `same`; null, with a failure
-  // that says which of these did not come, when that does not come.
+  // that says which of these did not come and what boxes are up, when that does not come.
   HWND panelAfterReinit(const std::wstring& title, HWND before, bool same) const {
     HWND after = nullptr;
     const bool shown = eventually([&] {
@@ -87,8 +87,19 @@ class Chart {
                   << (!after ? " is not in the chart"
                              : IsWindowVisible(after) ? " shows" : " is in the chart, hidden")
                   << (same ? "" : IsWindow(before) ? "; the one before is still there"
-                                                   : "; the one before has gone");
+                                                   : "; the one before has gone")
+                  << boxesShown();
     return nullptr;
+  }
+
+  // What the host's boxes on the screen say, a line each, answered: a box nobody answers holds
+  // the thread that shows it.
+  ::testing::Message boxesShown() const {
+    ::testing::Message boxes;
+    for (const std::wstring& text : dismissReports(host_)) {
+      boxes << "\na box on the screen: " << text;
+    }
+    return boxes;
   }
 
   // Market orders of `lot`, with no stop loss, take profit or spread limit unless set after; on
