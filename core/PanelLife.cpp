@@ -3,9 +3,18 @@
 #include "base/Failure.h"
 
 #include <future>
+#include <mutex>
 #include <utility>
 
 namespace ztm {
+
+namespace {
+// Never destroyed: a UI thread may still end after the library's statics are gone.
+std::mutex& windowMaking() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+}  // namespace
 
 void PanelLife::attachLoop(std::shared_ptr<UiLoop> loop) {
   std::lock_guard guard(loopMutex_);
@@ -41,17 +50,26 @@ void PanelLife::postAfter(std::chrono::milliseconds delay, std::function<void()>
 
 void PanelLife::run(UiLoop& loop) {
   try {
-    // A close request that comes meanwhile stops the making where it is.
-    if (!closeRequested_.load()) view_ = steps_.makeView(loop);
-    if (view_ && !closeRequested_.load()) {
-      windowHandle_.store(view_->handle());
-      // Shown before it is pinned: under Wine 8 (winex11) a top-level window moved into another
-      // thread's chart before it was ever shown leaves that thread holding the driver's window
-      // lock, and the next panel's UI thread then blocks making its first window.
-      view_->show();
-      steps_.shown();
-      loop.run();
+    bool made = false;
+    {
+      // One panel's window is made and pinned at a time in the process: under Wine 8, two UI
+      // threads making their edit boxes at once now and then leave a text-shaping lock held,
+      // and every window made afterwards blocks on it.
+      std::lock_guard making(windowMaking());
+      // A close request that comes meanwhile stops the making where it is.
+      if (!closeRequested_.load()) view_ = steps_.makeView(loop);
+      if (view_ && !closeRequested_.load()) {
+        windowHandle_.store(view_->handle());
+        // Shown before it is pinned: under Wine 8 (winex11) a top-level window moved into
+        // another thread's chart before it was ever shown leaves that thread holding the
+        // driver's window lock, and the next panel's UI thread then blocks making its first
+        // window.
+        view_->show();
+        steps_.shown();
+        made = true;
+      }
     }
+    if (made) loop.run();
   } catch (...) {
     failures_.show("showMyForm",
                    "showMyForm: " + describeFailure(std::current_exception(), "showMyForm"));
