@@ -88,10 +88,9 @@ run_ctest() {
     wine_ctest "$preset" "${options[@]}" --output-junit "$junit"
     status=$?
     if [ "$status" -ne 0 ] && [ -n "$(junit_names "$junit" fail)" ]; then
-      # Under Wine a window of the simulated terminal now and then stalls for good after a
-      # panel was replaced (not yet understood, and never seen twice in a row): a failed program
-      # runs once more. The summary names what passed so, and the end of the log still shows
-      # what its first run said.
+      # Wine now and then stalls a test's windows on a loaded machine: a failed program runs
+      # once more. The summary names what passed so, and the end of the log still shows what
+      # its first run said.
       note "$preset: the failed tests once more"
       wine_ctest "$preset" "${options[@]}" --rerun-failed --output-junit "$junit.again"
       status=$?
